@@ -1,0 +1,55 @@
+#pragma once
+// Test double of the message service: records every message shown and
+// answers questions, input boxes and printer choices from a script. An
+// unexpected question fails the test; so does an answer left unused when the
+// double goes out of scope. Installed on construction, removed on destruction,
+// so answers never leak from one test into the next.
+#include "message_service.h"
+
+#include <QString>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace kolvar::test {
+
+struct ShownMessage {
+    MessageKind kind;
+    QString text;
+};
+
+class ScriptedMessages final : public MessageService {
+public:
+    ScriptedMessages();
+    ~ScriptedMessages() override;
+
+    // Queue the answer to the next Yes/No question.
+    void answerQuestion(bool yes);
+    // Queue the answer to the next input box (nullopt = cancel).
+    void answerInput(std::optional<QString> value);
+    // Queue the answer to the next printer choice.
+    void answerPrinter(bool accept);
+
+    const std::vector<ShownMessage>& shown() const { return m_shown; }
+    const std::vector<QString>& questions() const { return m_questions; }
+    const std::vector<QString>& inputPrompts() const { return m_inputs; }
+    // Text of the last message shown, or empty.
+    QString lastText() const;
+    void clear();
+
+    void show(MessageKind kind, const QString& text) override;
+    bool ask(const QString& text) override;
+    std::optional<QString> input(const QString& caption, const QString& prompt,
+                                 const QString& value) override;
+    bool choosePrinter(QPrinter* printer) override;
+
+private:
+    std::vector<ShownMessage> m_shown;
+    std::vector<QString> m_questions;
+    std::vector<QString> m_inputs;
+    std::deque<bool> m_answers;
+    std::deque<std::optional<QString>> m_inputAnswers;
+    std::deque<bool> m_printerAnswers;
+};
+
+}  // namespace kolvar::test
