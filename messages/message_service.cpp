@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <cstdio>
 
 namespace kolvar {
 
@@ -66,14 +67,43 @@ public:
     }
 };
 
+// For programs run by other programs (and the launcher's own tests): with
+// KOLVAR_NONINTERACTIVE=1 nothing waits for a person. Messages go to standard
+// error, questions are answered No, input boxes and printer choices cancelled.
+class StderrMessageService final : public MessageService {
+public:
+    void show(MessageKind kind, const QString& text) override
+    {
+        static const char* const names[] = {"Aviso", "Erro", "Informação"};
+        std::fprintf(stderr, "%s: %s\n", names[int(kind)], text.toLocal8Bit().constData());
+    }
+    bool ask(const QString& text) override
+    {
+        std::fprintf(stderr, "Pergunta: %s -> Não\n", text.toLocal8Bit().constData());
+        return false;
+    }
+    std::optional<QString> input(const QString& caption, const QString&, const QString&) override
+    {
+        std::fprintf(stderr, "Entrada: %s -> cancelada\n", caption.toLocal8Bit().constData());
+        return std::nullopt;
+    }
+    bool choosePrinter(QPrinter*) override { return false; }
+};
+
 DialogMessageService g_dialogs;
+StderrMessageService g_stderr;
 MessageService* g_current = nullptr;
 
 }  // namespace
 
 MessageService& messages()
 {
-    return g_current ? *g_current : g_dialogs;
+    if (g_current)
+        return *g_current;
+    static const bool nonInteractive = qEnvironmentVariableIntValue("KOLVAR_NONINTERACTIVE") == 1;
+    if (nonInteractive)
+        return g_stderr;
+    return g_dialogs;
 }
 
 void setMessageService(MessageService* service)
