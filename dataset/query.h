@@ -1,0 +1,101 @@
+#pragma once
+// A dataset read from the database: a select with named parameters on a
+// connection and a transaction. open() fetches every row into memory (these
+// screens read small results), so recordCount() is exact and the result stays
+// readable after the transaction commits.
+//
+// Free use:   q.close(); q.sql().clear(); q.sql() << "SELECT ..."; q.setParam("X", 1); q.open();
+// Statements: q.execSql() for anything that returns no rows.
+//
+// Updatable use: give updateSql() the four write statements. Posting an edited
+// row runs modifySql at once, posting a new row runs insertSql, deleting runs
+// deleteSql, all in the query's transaction. ":OLD_X" is bound to the value
+// column X had when the row was read; any other ":X" to the current value of
+// column X. After a post the row is re-read with refreshSql when one is given.
+#include "dataset.h"
+#include "fb/sql_text.h"
+#include "kolvar_dataset_export.h"
+
+namespace kolvar {
+
+namespace fb {
+class Connection;
+class Transaction;
+class Statement;
+}  // namespace fb
+
+struct KOLVAR_DATASET_EXPORT UpdateSql {
+    fb::SqlText refreshSql;
+    fb::SqlText modifySql;
+    fb::SqlText insertSql;
+    fb::SqlText deleteSql;
+    bool isEmpty() const
+    {
+        return modifySql.isEmpty() && insertSql.isEmpty() && deleteSql.isEmpty();
+    }
+};
+
+class KOLVAR_DATASET_EXPORT Query : public DataSet {
+    Q_OBJECT
+public:
+    explicit Query(QObject* parent = nullptr);
+    Query(fb::Connection* connection, fb::Transaction* transaction, QObject* parent = nullptr);
+    ~Query() override;
+
+    void setConnection(fb::Connection* connection);
+    void setTransaction(fb::Transaction* transaction);
+    fb::Connection* connection() const { return m_connection; }
+    fb::Transaction* transaction() const { return m_transaction; }
+
+    // The select (or other statement) text. Changing it drops bound parameters.
+    fb::SqlText& sql();
+    const fb::SqlText& sql() const;
+
+    // Binds every position of :name (no case). Throws fb::Error when the text
+    // has no such name.
+    void setParam(const QString& name, const Value& value);
+    Value param(const QString& name) const;
+    QStringList paramNames() const;
+
+    // Runs a statement that returns no rows (insert, update, delete, execute
+    // procedure) in the query's transaction. Returns the rows affected.
+    int64_t execSql();
+    int64_t rowsAffected() const { return m_rowsAffected; }
+
+    // The four write statements of an updatable query. Without a statement for
+    // an operation, that operation throws DataSetError (a read-only query).
+    UpdateSql& updateSql() { return m_update; }
+    bool readOnly() const { return m_update.isEmpty(); }
+
+    // The field takes "select gen_id(generator, increment) from rdb$database"
+    // whenever a new row is started (the number is used even if never posted).
+    void setGeneratorField(const QString& fieldName, const QString& generatorName, int64_t increment = 1);
+    using DataSet::setGeneratorField;
+
+    // Required (not null) columns are taken from the table definitions when
+    // the query is opened; this adds one more or removes one.
+    void setRequired(const QString& fieldName, bool required);
+
+protected:
+    void doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>& rows) override;
+    void doClose() noexcept override;
+    void doPost(std::vector<Value>& values, const std::vector<Value>& old, bool isNew) override;
+    void doDelete(const std::vector<Value>& values) override;
+
+private:
+    class Registration;
+    void requireTransaction(const char* what) const;
+    void runWrite(fb::SqlText& text, const std::vector<Value>& values, const std::vector<Value>& old,
+                  const char* what);
+    void refreshRow(std::vector<Value>& values);
+
+    fb::Connection* m_connection = nullptr;
+    fb::Transaction* m_transaction = nullptr;
+    std::unique_ptr<fb::Statement> m_statement;
+    std::unique_ptr<Registration> m_registration;
+    UpdateSql m_update;
+    QHash<QString, bool> m_requiredOverrides;
+    int64_t m_rowsAffected = 0;
+};
+
+}  // namespace kolvar

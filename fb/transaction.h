@@ -1,0 +1,69 @@
+#pragma once
+// A transaction on one connection. Parameters are the texts the data modules
+// use; they become a TPB in one place (transaction.cpp):
+//   read_committed, rec_version, no_rec_version, nowait, wait, write, read,
+//   concurrency, consistency, read_consistency (ignored on Firebird 3)
+// No parameters means Firebird's default (concurrency, wait, write).
+//
+// RAII: the destructor rolls back a transaction that is still active and never
+// throws. commit()/rollback() end it (cursors opened in it are closed first,
+// they would be dead anyway); the retaining forms keep it active and keep open
+// cursors usable.
+#include <vector>
+#include <QStringList>
+
+#include "kolvar_fb_export.h"
+
+namespace Firebird { class ITransaction; }
+
+namespace kolvar::fb {
+
+class Connection;
+class Statement;
+
+class KOLVAR_FB_EXPORT Transaction {
+public:
+    explicit Transaction(Connection* connection = nullptr, const QStringList& params = {});
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // Only while inactive.
+    void setConnection(Connection* connection);
+    Connection* connection() const { return m_connection; }
+    void setParams(const QStringList& params);
+    QStringList params() const { return m_params; }
+
+    // Throws Error: not connected, already active, unknown parameter, or Firebird's error.
+    void start();
+    // Throws Error when the commit fails; the transaction then stays active
+    // (roll it back or retry).
+    void commit();
+    void rollback();
+    void commitRetaining();
+    void rollbackRetaining();
+    bool active() const { return m_handle != nullptr; }
+
+    // Rolls back without throwing (used when the connection goes away).
+    void abandon() noexcept;
+
+    // Low-level access for the rest of the layer.
+    Firebird::ITransaction* handle() const { return m_handle; }
+    // Statements with a cursor open in this transaction; closed before a commit/rollback.
+    void registerCursor(Statement* s);
+    void unregisterCursor(Statement* s);
+
+private:
+    void closeCursors() noexcept;
+    void ensureActive(const char* what) const;
+
+    Connection* m_connection = nullptr;
+    QStringList m_params;
+    Firebird::ITransaction* m_handle = nullptr;
+    std::vector<Statement*> m_cursors;
+};
+
+// The TPB of a parameter list, for tests and the benchmark. Throws Error on an unknown parameter.
+KOLVAR_FB_EXPORT std::vector<unsigned char> transactionParameterBlock(const QStringList& params);
+
+}  // namespace kolvar::fb

@@ -1,0 +1,79 @@
+#pragma once
+// One value of a column or parameter, with null as a state of its own.
+// Conversions between kinds are the ones a clerk's data needs (a number from a
+// text, a date from a timestamp); anything else throws fb::Error with a clear
+// message instead of guessing.
+#include <cstdint>
+#include <variant>
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include "currency.h"
+#include "kolvar_fb_export.h"
+
+namespace kolvar::fb {
+
+// The type of a column as this system uses it.
+enum class ColumnType {
+    Unknown,
+    Integer,   // SMALLINT, INTEGER, BIGINT (scale 0), BOOLEAN as 0/1
+    Double,    // FLOAT, DOUBLE PRECISION
+    Currency,  // NUMERIC/DECIMAL with a scale (value kept as Currency)
+    String,    // CHAR, VARCHAR (char comes blank-padded as stored)
+    Date,      // DATE
+    DateTime,  // TIMESTAMP (1/10000 s; QDateTime keeps milliseconds)
+    Memo,      // BLOB SUB_TYPE TEXT
+    Blob,      // BLOB of any other sub type (bytes)
+};
+
+KOLVAR_FB_EXPORT const char* columnTypeName(ColumnType type);
+
+class KOLVAR_FB_EXPORT Value {
+public:
+    enum class Kind { Null, Integer, Double, Currency, String, Date, DateTime, Bytes };
+
+    Value() = default;  // null
+    Value(int v) : m_v(int64_t(v)) {}
+    Value(int64_t v) : m_v(v) {}
+    Value(long long v) : m_v(int64_t(v)) {}
+    Value(double v) : m_v(v) {}
+    Value(::Currency v) : m_v(v) {}
+    Value(const QString& v) : m_v(v) {}
+    Value(const char* v) : m_v(QString::fromUtf8(v)) {}
+    Value(const QDate& v);       // a null/invalid QDate gives null
+    Value(const QDateTime& v);   // a null/invalid QDateTime gives null
+    Value(const QByteArray& v) : m_v(v) {}
+
+    Kind kind() const { return Kind(m_v.index()); }
+    bool isNull() const { return m_v.index() == 0; }
+
+    // Reading converts; a null reads as 0, 0.0, Currency(0), "", an invalid
+    // QDate/QDateTime, an empty QByteArray (check isNull() where it matters).
+    // A value that cannot be converted throws Error.
+    int64_t toInt64() const;
+    int toInt() const;  // throws when out of the 32-bit range
+    double toDouble() const;
+    ::Currency toCurrency() const;
+    QString toString() const;  // dates as dd/MM/yyyy, timestamps dd/MM/yyyy hh:mm:ss, amounts 1234.56
+    QDate toDate() const;
+    QDateTime toDateTime() const;
+    QByteArray toBytes() const;  // text as Windows-1252 bytes
+
+    // Same kind and same content (nulls are equal to each other here).
+    bool operator==(const Value& o) const { return m_v == o.m_v; }
+    bool operator!=(const Value& o) const { return !(*this == o); }
+    // Compares across numeric kinds and between text and numbers as numbers,
+    // otherwise by kind; used by locate().
+    bool sameAs(const Value& o) const;
+
+    // The value converted to what a column of the given type holds; throws
+    // Error naming `what` (a parameter or field name) when it cannot.
+    Value convertedTo(ColumnType type, const QString& what) const;
+
+private:
+    std::variant<std::monostate, int64_t, double, ::Currency, QString, QDate, QDateTime, QByteArray> m_v;
+};
+
+}  // namespace kolvar::fb
