@@ -43,3 +43,62 @@ Currency Currency::fromDouble(double value)
 {
     return fromRaw(static_cast<int64_t>(std::llround(value * kScale)));
 }
+
+std::optional<Currency> Currency::fromDecimalText(QStringView text, QChar decimalSeparator)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    // The magnitude is gathered as a non-positive number so that the most
+    // negative value fits as well as the most positive one.
+    constexpr int64_t kMin = INT64_MIN;
+    int64_t acc = 0;  // -(value in 1/10000)
+    bool anyDigit = false;
+    bool separatorSeen = false;
+    int decimals = 0;
+    bool roundUp = false;  // the fifth decimal is 5 or more
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == decimalSeparator && !separatorSeen) {
+            separatorSeen = true;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        anyDigit = true;
+        const int d = c.unicode() - '0';
+        if (separatorSeen) {
+            ++decimals;
+            if (decimals == 5)
+                roundUp = d >= 5;
+            if (decimals > 4)
+                continue;
+        }
+        if (acc < kMin / 10)
+            return std::nullopt;
+        acc *= 10;
+        if (acc < kMin + d)
+            return std::nullopt;
+        acc -= d;
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    for (; decimals < 4; ++decimals) {
+        if (acc < kMin / 10)
+            return std::nullopt;
+        acc *= 10;
+    }
+    if (roundUp) {
+        if (acc == kMin)
+            return std::nullopt;
+        acc -= 1;
+    }
+    if (negative)
+        return fromRaw(acc);
+    if (acc == kMin)
+        return std::nullopt;
+    return fromRaw(-acc);
+}

@@ -2,7 +2,9 @@
 // Money as a signed 64-bit fixed-point value with four decimals. Never a
 // binary floating-point value: every sum of the system is exact to the cent.
 #include <cstdint>
+#include <optional>
 #include <QString>
+#include <QStringView>
 
 #include "kolvar_core_export.h"
 
@@ -21,6 +23,13 @@ public:
     static Currency fromScaled(int64_t value, int scale);
     // Nearest value with four decimals, halves away from zero.
     static Currency fromDouble(double value);
+    // A plain decimal text: an optional sign, digits, optionally the decimal
+    // separator and more digits (at least one digit in all; "12," and ",5"
+    // are numbers). Leading zeros are ignored; decimals beyond the fourth are
+    // rounded half away from zero. Nothing when the text is not such a number
+    // or the value lies outside the range of Currency.
+    static std::optional<Currency> fromDecimalText(QStringView text,
+                                                   QChar decimalSeparator = QLatin1Char(','));
 
     constexpr int64_t raw() const { return m_raw; }
     // The value as a Firebird exact numeric of the given scale (e.g. -2 for
@@ -32,6 +41,8 @@ public:
     Currency roundedToCents() const { return fromScaled(toScaled(-2), -2); }
 
     constexpr bool isZero() const { return m_raw == 0; }
+    constexpr bool isNegative() const { return m_raw < 0; }
+    constexpr Currency abs() const { return m_raw < 0 ? fromRaw(-m_raw) : *this; }
 
     constexpr Currency operator-() const { return fromRaw(-m_raw); }
     constexpr Currency operator+(Currency o) const { return fromRaw(m_raw + o.m_raw); }

@@ -1,0 +1,65 @@
+#pragma once
+// UntFuncoes: the stateless routines every screen uses to turn what an
+// operator typed into amounts and digit strings, to pad and clean texts, to
+// check and punctuate CPF and CNPJ numbers, and to read the workstation's
+// operator identity. Texts are single-byte Windows-1252 in the databases and
+// files; here they are QStrings whose characters stand for those bytes.
+// None of the routines shows a message.
+#include <stdexcept>
+
+#include <QByteArray>
+#include <QString>
+
+#include "currency.h"
+#include "formato.h"  // kolvar::ErroConversao
+#include "funcoes_export.h"
+
+// The amount written in the text (digits and the comma only, comma decimal
+// separator, more than four decimals rounded half away from zero); 0 when
+// there is none, when there are two or more commas, or when the digits lie
+// outside the range of Currency. Never negative: "R$ -1.234,56" is 1234.56.
+FUNCOES_EXPORT Currency RetornarMoeda(const QString& texto);
+// The digits and commas of the text, in order.
+FUNCOES_EXPORT QString RetornarMoedaStr(const QString& texto);
+// The digits of the text, in order.
+FUNCOES_EXPORT QString RetornarNumero(const QString& texto);
+// The text cut to `tamanho` characters, or with `preenchimento` put in front
+// of it (tamanho - length) times. With a one-character pad the result has
+// exactly `tamanho` characters, right-aligned.
+FUNCOES_EXPORT QString StrPadR(const QString& texto, int tamanho, const QString& preenchimento);
+// One line: carriage returns removed, line feeds turned into one blank, at
+// most the first 400 characters.
+FUNCOES_EXPORT QString TirarQuebraDeLinha(const QString& texto);
+// True when the digits of the text are a CPF (11) or a CNPJ (14) with correct
+// modulo-11 check digits. Repeated digits are not refused ("00000000000").
+FUNCOES_EXPORT bool ValidarCPFOuCNPJ(const QString& texto);
+// The text as passed (not stripped first) in the CPF form 000.000.000-00 when
+// it has 11 characters, the CNPJ form 00.000.000/0000-00 with 14; otherwise
+// the text with surrounding blanks removed.
+FUNCOES_EXPORT QString RetornarMascaraCPFOuCNPJ(const QString& texto);
+
+// The operator working at this workstation: the first line of "usuario.cfg"
+// in the configuration folder, unscrambled; "ZELQUA" when the file is missing
+// or its first line is blank. Throws kolvar::ErroEntradaSaida when the file
+// exists but cannot be read, kolvar::ErroConversao when its line is damaged.
+FUNCOES_EXPORT QString GetUsuario();
+// The stored form of a text: one token per byte of the reversed Windows-1252
+// text, each byte added to the next key byte; a sum that is the code of an
+// ASCII letter is that letter, any other sum its three digits ("064").
+// A character Windows-1252 cannot hold is scrambled as "?".
+FUNCOES_EXPORT QString Transacao_Crip(const QString& texto);
+// The text back from its stored form. Throws kolvar::ErroConversao, and
+// returns nothing, when a token is neither a letter nor three digits.
+FUNCOES_EXPORT QString Transacao_DeCrip(const QString& forma);
+// The 48 bytes of the scrambler's key. Identity files are written and read
+// with this one value, so whatever writes them must use it as well.
+FUNCOES_EXPORT const QByteArray& ChaveTransacao();
+
+namespace kolvar {
+// The file system refused to give a file's contents (message in Portuguese,
+// with the system's reason).
+class FUNCOES_EXPORT ErroEntradaSaida : public std::runtime_error {
+public:
+    explicit ErroEntradaSaida(const QString& mensagem);
+};
+}  // namespace kolvar
