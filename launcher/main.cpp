@@ -1,0 +1,32 @@
+// Disparador de Módulos: opens one screen of one screen module.
+//   kolvar MODULO CLASSE [-processo=AAAAMMDD.NNN] [-usuario=N] [-grupo=N] [PROCESSO]
+#include "executarmodulo.h"
+#include "message_service.h"
+
+#include <QApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    try {
+        if (arguments.size() == 2) {
+            ExecutarModulo(arguments.at(0), arguments.at(1), QString(), 0, 0);
+        } else if (arguments.size() > 2) {
+            const LauncherArgs args = LerArgumentos(arguments);
+            ExecutarModulo(args.modulo, args.classe, args.processo, args.usuario, args.grupo);
+        }
+    } catch (const LauncherError& e) {
+        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
+        kolvar::mostrarErro(e.message());
+        return 1;
+    }
+    QApplication::setApplicationDisplayName(QStringLiteral("Módulo Kolvar"));
+    // No main window was ever designated: the message loop would return at once.
+    QCoreApplication::processEvents();
+    return 0;
+}
