@@ -54,6 +54,7 @@ public:
     void unregisterCursor(Statement* s);
 
 private:
+    friend class Connection;
     void closeCursors() noexcept;
     void ensureActive(const char* what) const;
 
