@@ -1,5 +1,6 @@
 #include "classregistry.h"
 #include "message_service.h"
+#include "modal.h"
 #include "scripted_messages.h"
 #include "untpadrao.h"
 
@@ -84,6 +85,23 @@ TEST(MessageService, ScriptedAnswersAndRecordedTexts)
     EXPECT_EQ(messages.shown()[0].kind, kolvar::MessageKind::Warning);
     EXPECT_EQ(messages.lastText(), QStringLiteral("Valor inválido"));
     EXPECT_EQ(messages.questions().size(), 2u);
+}
+
+TEST(ModalDriver, StepsRunOnceTheModalScreenIsUp)
+{
+    TFrmTeste frm;
+    bool ran = false;
+    kolvar::test::whenModal([&](QWidget* modal) {
+        ran = true;
+        EXPECT_EQ(modal, &frm);
+        auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("Edt1"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("preenchido"));
+        frm.accept();
+    });
+    EXPECT_EQ(frm.exec(), QDialog::Accepted);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(frm.edits[1]->text(), QStringLiteral("preenchido"));
 }
 
 }  // namespace
