@@ -1,0 +1,53 @@
+#include "module_support.h"
+
+#include <cstdio>
+#include <QCoreApplication>
+
+#include "fb/connection.h"
+#include "fb/error.h"
+#include "fb/transaction.h"
+#include "message_service.h"
+
+namespace kolvar::data {
+
+QStringList transactionParams()
+{
+    return {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
+}
+
+bool connectSilently(fb::Connection& connection, fb::Transaction& transaction,
+                     const QString& databaseName, const QStringList& params)
+{
+    connection.setDatabaseName(databaseName);
+    connection.setParams(params);
+    connection.setLoginPrompt(false);
+    transaction.setParams(transactionParams());
+    try {
+        connection.connect();
+        transaction.start();
+        return true;
+    } catch (const fb::Error&) {
+        transaction.abandon();
+        connection.disconnect();
+        return false;
+    }
+}
+
+void closeConnection(fb::Connection& connection) noexcept
+{
+    try {
+        connection.closeDataSets();
+    } catch (...) {
+    }
+    connection.disconnect();
+}
+
+void reportCreationError(const QString& text)
+{
+    if (QCoreApplication::instance())
+        kolvar::mostrarErro(text);
+    else
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+}  // namespace kolvar::data

@@ -1,0 +1,34 @@
+#pragma once
+// What every data module does the same way when it is created and freed.
+#include <QString>
+#include <QStringList>
+
+namespace kolvar::fb {
+class Connection;
+class Transaction;
+}  // namespace kolvar::fb
+
+namespace kolvar::data {
+
+// The parameters of every transaction of the data modules: read committed,
+// the latest committed version of a row, and no waiting on a locked row.
+QStringList transactionParams();
+
+// Sets the database name and parameters, connects and starts the transaction.
+// A failure is not reported: both are left closed and false is returned, so
+// the first statement that needs them fails in the screen with the database's
+// own error.
+bool connectSilently(fb::Connection& connection, fb::Transaction& transaction,
+                     const QString& databaseName, const QStringList& params);
+
+// Closes every dataset open on the connection and the connection itself (an
+// active transaction is rolled back: pending work of a run that did not save
+// is dropped). Never throws.
+void closeConnection(fb::Connection& connection) noexcept;
+
+// An error inside a creation handler (a configuration file that cannot be
+// read): shown as an error message once an application exists, on standard
+// error before that (a library loaded before the application object).
+void reportCreationError(const QString& text);
+
+}  // namespace kolvar::data

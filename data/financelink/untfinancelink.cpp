@@ -1,0 +1,278 @@
+#include "untfinancelink.h"
+
+#include <exception>
+
+#include "database_config.h"
+#include "dataset/query.h"
+#include "fb/connection.h"
+#include "fb/transaction.h"
+#include "formato.h"
+#include "module_support.h"
+#include "tables.h"
+#include "write_statements.h"
+
+TDtmFinanceLink* DtmFinanceLink = nullptr;
+
+namespace {
+
+const QString kMascaraValor = QString::fromLatin1(kolvar::formato::kMascaraValor);
+const QString kMascaraData = QStringLiteral("dd/MM/yyyy");
+
+kolvar::Query* novaQuery(kolvar::fb::Connection* c, kolvar::fb::Transaction* t, const char* name)
+{
+    auto* q = new kolvar::Query(c, t);
+    q->setObjectName(QString::fromLatin1(name));
+    return q;
+}
+
+void escrevePor(kolvar::Query* q, const char* table)
+{
+    kolvar::data::setWriteStatements(
+        q->updateSql(), kolvar::data::buildWriteStatements(kolvar::data::writableTable(QString::fromLatin1(table))));
+}
+
+void formatos(kolvar::Query* q, const QStringList& fields, const QString& format)
+{
+    for (const QString& f : fields)
+        q->setDisplayFormat(f, format);
+}
+
+}  // namespace
+
+TDtmFinanceLink::TDtmFinanceLink(QObject* parent)
+    : QObject(parent)
+    , Conexao(new kolvar::fb::Connection)
+    , Transacao(new kolvar::fb::Transaction(Conexao))
+    , ConexaoKolvar(new kolvar::fb::Connection)
+    , TransacaoKolvar(new kolvar::fb::Transaction(ConexaoKolvar))
+    , QLancamento(novaQuery(Conexao, Transacao, "QLancamento"))
+    , QLancamentoItens(novaQuery(Conexao, Transacao, "QLancamentoItens"))
+    , QLancamento_Cheque(novaQuery(Conexao, Transacao, "QLancamento_Cheque"))
+    , QCheque(novaQuery(Conexao, Transacao, "QCheque"))
+    , QCartao(novaQuery(Conexao, Transacao, "QCartao"))
+    , QDeposito(novaQuery(Conexao, Transacao, "QDeposito"))
+    , QFinanciamento(novaQuery(Conexao, Transacao, "QFinanciamento"))
+    , QPlanoContas(novaQuery(Conexao, Transacao, "QPlanoContas"))
+    , QConsulta(novaQuery(Conexao, Transacao, "QConsulta"))
+    , QPagamento(novaQuery(ConexaoKolvar, TransacaoKolvar, "QPagamento"))
+    , QOrcamento(novaQuery(ConexaoKolvar, TransacaoKolvar, "QOrcamento"))
+    , QComplemento(novaQuery(ConexaoKolvar, TransacaoKolvar, "QComplemento"))
+    , QConexao(novaQuery(ConexaoKolvar, TransacaoKolvar, "QConexao"))
+{
+    setObjectName(QStringLiteral("DtmFinanceLink"));
+    using namespace std::placeholders;
+
+    QLancamento->sql().setLines({"SELECT", "  *", "FROM", "  FIN_LANCAMENTO", "WHERE ", "  FLCCODIGO=:FLCCODIGO AND",
+                                 "  FLCUNIDADE=0"});
+    escrevePor(QLancamento, "FIN_LANCAMENTO");
+    QLancamento->setGeneratorField(QStringLiteral("FLCCODIGO"), QStringLiteral("GEN_FIN_LANCAMENTO"));
+
+    QLancamentoItens->sql().setLines({"SELECT", "  *", "FROM ", "  FIN_LANCAMENTO_ITENS", "WHERE",
+                                      "  FLCCODIGO=:FLCCODIGO AND", "  FLCUNIDADE=:FLCUNIDADE AND",
+                                      "  FPCCODIGO=:FPCCODIGO AND", "  FLITIPO_LANC=:FLITIPO_LANC"});
+    escrevePor(QLancamentoItens, "FIN_LANCAMENTO_ITENS");
+    formatos(QLancamentoItens, {"FLIVALOR"}, kMascaraValor);
+
+    QLancamento_Cheque->sql().setLines({"SELECT * FROM FIN_LANC_CHEQUE WHERE", "FLCCODIGO=:FLCCODIGO AND",
+                                        "FCHCODIGO=:FCHCODIGO AND", "FLCUNIDADE=:FLCUNIDADE AND",
+                                        "FCHUNIDADE=:FCHUNIDADE", ""});
+    escrevePor(QLancamento_Cheque, "FIN_LANC_CHEQUE");
+
+    QCheque->sql().setLines({"SELECT CH.* FROM FIN_CHEQUE CH INNER JOIN FIN_LANC_CHEQUE LC ON "
+                             "LC.FCHCODIGO=CH.FCHCODIGO AND LC.FCHUNIDADE=CH.FCHUNIDADE WHERE "
+                             "LC.FLCCODIGO=:FLCCODIGO AND FLCUNIDADE=:FLCUNIDADE"});
+    escrevePor(QCheque, "FIN_CHEQUE");
+    QCheque->setGeneratorField(QStringLiteral("FCHCODIGO"), QStringLiteral("GEN_FIN_CHEQUE"));
+    QCheque->addCalculatedField(QStringLiteral("FCHBANCO_NOME"), kolvar::FieldType::String, 40);
+    QCheque->addCalculatedField(QStringLiteral("FCHVALOR_FORMATADO"), kolvar::FieldType::String, 15);
+    formatos(QCheque, {"FCHVALOR"}, kMascaraValor);
+    formatos(QCheque, {"FCHDATA", "FCHDATA_BOM", "FCHDATA_CONTA"}, kMascaraData);
+    QCheque->afterInsert = std::bind(&TDtmFinanceLink::QChequeAfterInsert, this, _1);
+
+    QCartao->sql().setLines({"SELECT * FROM FIN_CARTAO"});
+    escrevePor(QCartao, "FIN_CARTAO");
+    QCartao->setGeneratorField(QStringLiteral("FCTCODIGO"), QStringLiteral("GEN_FIN_CARTAO"));
+    QCartao->addCalculatedField(QStringLiteral("FCTVALOR_FORMATADO"), kolvar::FieldType::String, 15);
+    QCartao->addCalculatedField(QStringLiteral("FCTPLANOCONTA_NOME"), kolvar::FieldType::String, 50);
+    formatos(QCartao, {"FCTVALOR", "FCTVALOR_COM_JUROS"}, kMascaraValor);
+    QCartao->afterInsert = std::bind(&TDtmFinanceLink::QCartaoAfterInsert, this, _1);
+    QCartao->onCalcFields = std::bind(&TDtmFinanceLink::QCartaoCalcFields, this, _1);
+
+    QDeposito->sql().setLines({"SELECT * FROM FIN_DEPOSITO_BANCO"});
+    escrevePor(QDeposito, "FIN_DEPOSITO_BANCO");
+    QDeposito->setGeneratorField(QStringLiteral("FDBCODIGO"), QStringLiteral("GEN_FIN_DEPOSITO_BANCO"));
+    QDeposito->addCalculatedField(QStringLiteral("FDBPLANOCONTA_NOME"), kolvar::FieldType::String, 50);
+    QDeposito->addCalculatedField(QStringLiteral("FDBVALOR_FORMATADO"), kolvar::FieldType::String, 15);
+    formatos(QDeposito, {"RDBVALOR"}, kMascaraValor);
+    QDeposito->afterInsert = std::bind(&TDtmFinanceLink::QDepositoAfterInsert, this, _1);
+    QDeposito->onCalcFields = std::bind(&TDtmFinanceLink::QDepositoCalcFields, this, _1);
+
+    QFinanciamento->sql().setLines({"SELECT", "  *", "FROM", "  FIN_FINANCIAMENTO", "WHERE", "  FINCODIGO=:FINCODIGO"});
+    escrevePor(QFinanciamento, "FIN_FINANCIAMENTO");
+    QFinanciamento->setGeneratorField(QStringLiteral("FINCODIGO"), QStringLiteral("GEN_FIN_FINANCIAMENTO"));
+    QFinanciamento->addCalculatedField(QStringLiteral("FINPLANOCONTA_NOME"), kolvar::FieldType::String, 78);
+    formatos(QFinanciamento, {"FINVALOR", "FINVALOR_COM_JUROS"}, kMascaraValor);
+    QFinanciamento->onCalcFields = std::bind(&TDtmFinanceLink::QFinanciamentoCalcFields, this, _1);
+
+    QPlanoContas->sql().setLines({"SELECT * FROM FIN_PLANOCONTAS", "WHERE FPCCODIGO=:FPCCODIGO"});
+    escrevePor(QPlanoContas, "FIN_PLANOCONTAS");
+    formatos(QPlanoContas, {"FPCSALDO"}, kMascaraValor);
+
+    QPagamento->sql().setLines({"SELECT ", "  *", "FROM", "  LCRENAVAM_PAGAMENTO", "WHERE", "  LPGCODIGO=:LPGCODIGO"});
+    escrevePor(QPagamento, "LCRENAVAM_PAGAMENTO");
+    QPagamento->setGeneratorField(QStringLiteral("LPGCODIGO"), QStringLiteral("GEN_LCRENAVAM_PAGAMENTO"));
+
+    QOrcamento->sql().setLines({"SELECT", "  *", "FROM", "  LCRENAVAM_ORCAMENTO", "WHERE",
+                                "  LORPROCESSO_DATA=:LORPROCESSO_DATA AND", "  LORPROCESSO_NRO=:LORPROCESSO_NRO"});
+    escrevePor(QOrcamento, "LCRENAVAM_ORCAMENTO");
+    QOrcamento->setGeneratorField(QStringLiteral("LORCODIGO"), QStringLiteral("GEN_LCRENAVAM_ORCAMENTO"));
+
+    QComplemento->sql().setLines({"SELECT", "  *", "FROM", "  LCRENAVAM_COMPLEMENTO", "WHERE",
+                                  "  LCOPROCESSO_DATA=:LCOPROCESSO_DATA AND", "  LCOPROCESSO_NRO=:LCOPROCESSO_NRO"});
+    escrevePor(QComplemento, "LCRENAVAM_COMPLEMENTO");
+
+    DataModuleCreate();
+}
+
+TDtmFinanceLink::~TDtmFinanceLink()
+{
+    DataModuleDestroy();
+    for (kolvar::Query* q : {QLancamento, QLancamentoItens, QLancamento_Cheque, QCheque, QCartao, QDeposito,
+                             QFinanciamento, QPlanoContas, QConsulta, QPagamento, QOrcamento, QComplemento, QConexao})
+        delete q;
+    delete TransacaoKolvar;
+    delete ConexaoKolvar;
+    delete Transacao;
+    delete Conexao;
+}
+
+void TDtmFinanceLink::DataModuleCreate()
+{
+    using namespace kolvar::data;
+    // Each connection is built on its own: a configuration file that cannot be
+    // read is reported and leaves only its own connection closed.
+    try {
+        connectSilently(*ConexaoKolvar, *TransacaoKolvar, registryDatabaseName(), registryParams(false));
+    } catch (const ConfigReadError& e) {
+        reportCreationError(e.message());
+    }
+    try {
+        connectSilently(*Conexao, *Transacao, financeDatabaseName(), financeParams());
+    } catch (const ConfigReadError& e) {
+        reportCreationError(e.message());
+    }
+}
+
+void TDtmFinanceLink::DataModuleDestroy()
+{
+    kolvar::data::closeConnection(*Conexao);
+    kolvar::data::closeConnection(*ConexaoKolvar);
+}
+
+bool TDtmFinanceLink::ComitarFinances()
+{
+    try {
+        Transacao->commitRetaining();
+        TransacaoKolvar->commitRetaining();
+        return true;
+    } catch (...) {
+        try {
+            DesfazerFinances();
+        } catch (...) {
+        }
+        return false;
+    }
+}
+
+void TDtmFinanceLink::DesfazerFinances()
+{
+    std::exception_ptr first;
+    for (kolvar::fb::Transaction* t : {Transacao, TransacaoKolvar}) {
+        try {
+            t->rollbackRetaining();
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
+}
+
+void TDtmFinanceLink::FecharDataSets()
+{
+    Conexao->closeDataSets();
+    ConexaoKolvar->closeDataSets();
+}
+
+void TDtmFinanceLink::QChequeAfterInsert(kolvar::DataSet& dataSet)
+{
+    dataSet.fieldByName(QStringLiteral("FCHDATA")).setAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    dataSet.fieldByName(QStringLiteral("FCHUNIDADE")).setAsInteger(0);
+    dataSet.fieldByName(QStringLiteral("FCHSTATUS")).setAsInteger(1);
+}
+
+void TDtmFinanceLink::QCartaoAfterInsert(kolvar::DataSet& dataSet)
+{
+    dataSet.fieldByName(QStringLiteral("FLCUNIDADE")).setAsInteger(0);
+}
+
+void TDtmFinanceLink::QDepositoAfterInsert(kolvar::DataSet& dataSet)
+{
+    dataSet.fieldByName(QStringLiteral("FLCUNIDADE")).setAsInteger(0);
+}
+
+QString TDtmFinanceLink::nomeConta(const QString& codigo)
+{
+    QPlanoContas->close();
+    QPlanoContas->sql().setLines({QStringLiteral("SELECT * FROM FIN_PLANOCONTAS WHERE FPCCODIGO=:COD")});
+    QPlanoContas->setParam(QStringLiteral("COD"), codigo);
+    QPlanoContas->open();
+    if (QPlanoContas->isEmpty())
+        return QStringLiteral(" ");
+    return QPlanoContas->fieldByName(QStringLiteral("FPCCODIGO")).asString() + QLatin1Char(' ')
+           + QPlanoContas->fieldByName(QStringLiteral("FPCDESCRICAO")).asString();
+}
+
+void TDtmFinanceLink::QCartaoCalcFields(kolvar::DataSet& dataSet)
+{
+    dataSet.fieldByName(QStringLiteral("FCTPLANOCONTA_NOME"))
+        .setAsString(nomeConta(dataSet.fieldByName(QStringLiteral("FPCCODIGO")).asString()));
+    dataSet.fieldByName(QStringLiteral("FCTVALOR_FORMATADO"))
+        .setAsString(kolvar::formato::valor(dataSet.fieldByName(QStringLiteral("FCTVALOR")).asCurrency()));
+}
+
+void TDtmFinanceLink::QDepositoCalcFields(kolvar::DataSet& dataSet)
+{
+    dataSet.fieldByName(QStringLiteral("FDBPLANOCONTA_NOME"))
+        .setAsString(nomeConta(dataSet.fieldByName(QStringLiteral("FPCCODIGO")).asString()));
+    dataSet.fieldByName(QStringLiteral("FDBVALOR_FORMATADO"))
+        .setAsString(kolvar::formato::valor(dataSet.fieldByName(QStringLiteral("RDBVALOR")).asCurrency()));
+}
+
+void TDtmFinanceLink::QFinanciamentoCalcFields(kolvar::DataSet& dataSet)
+{
+    dataSet.fieldByName(QStringLiteral("FINPLANOCONTA_NOME"))
+        .setAsString(nomeConta(dataSet.fieldByName(QStringLiteral("FPCCODIGO")).asString()));
+    QPlanoContas->close();
+}
+
+void criarDtmFinanceLink()
+{
+    liberarDtmFinanceLink();
+    DtmFinanceLink = new TDtmFinanceLink;
+}
+
+void liberarDtmFinanceLink()
+{
+    delete DtmFinanceLink;
+    DtmFinanceLink = nullptr;
+}
+
+namespace {
+// The module lives exactly as long as the library.
+struct LibraryLifetime {
+    LibraryLifetime() { criarDtmFinanceLink(); }
+    ~LibraryLifetime() { liberarDtmFinanceLink(); }
+} lifetime;
+}  // namespace
