@@ -133,8 +133,9 @@ TEST(Currency, FromDecimalText)
     for (const auto& c : cases) {
         const auto got = Currency::fromDecimalText(QString::fromLatin1(c.text));
         ASSERT_EQ(got.has_value(), c.raw.has_value()) << c.text;
-        if (got)
+        if (got) {
             EXPECT_EQ(got->raw(), *c.raw) << c.text;
+        }
     }
     EXPECT_EQ(Currency::fromDecimalText(u"12.5", QLatin1Char('.'))->raw(), 125000);
 }
