@@ -1,0 +1,124 @@
+#include "db_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "fb/connection.h"
+#include "fb/script.h"
+#include "fb/statement.h"
+#include "fb/transaction.h"
+#include "paths.h"
+#include "schema/schema.h"
+#include "untcadastros.h"
+#include "untconexao.h"
+#include "untconsultas.h"
+#include "untdados.h"
+#include "untfinancelink.h"
+
+namespace kolvar::test {
+
+struct SideConnection::Impl {
+    fb::Connection connection;
+};
+
+SideConnection::SideConnection(const QString& databaseName, const QStringList& params)
+    : d(new Impl)
+{
+    d->connection.setDatabaseName(databaseName);
+    d->connection.setParams(params);
+    d->connection.connect();
+}
+
+SideConnection::~SideConnection()
+{
+    delete d;
+}
+
+void SideConnection::exec(const QString& sql)
+{
+    fb::Transaction t(&d->connection, {"read_committed", "rec_version", "nowait"});
+    t.start();
+    {
+        fb::Statement st(&d->connection, &t);
+        st.sql().setText(sql);
+        st.execute();
+    }
+    t.commit();
+}
+
+fb::Value SideConnection::scalar(const QString& sql)
+{
+    fb::Transaction t(&d->connection, {"read_committed", "rec_version", "nowait"});
+    t.start();
+    fb::Value v;
+    {
+        fb::Statement st(&d->connection, &t);
+        st.sql().setText(sql);
+        st.open();
+        if (st.fetch())
+            v = st.value(0);
+        st.close();
+    }
+    t.commit();
+    return v;
+}
+
+QStringList embeddedParams()
+{
+    return {QStringLiteral("user_name=SYSDBA")};
+}
+
+void criarModulos()
+{
+    criarDtmConexao();
+    criarDtmConsultas();
+    criarDtmDados();
+    criarDtmCadastros();
+    criarDtmFinanceLink();
+}
+
+void liberarModulos()
+{
+    liberarDtmFinanceLink();
+    liberarDtmCadastros();
+    liberarDtmDados();
+    liberarDtmConsultas();
+    liberarDtmConexao();
+}
+
+void DataModulesTest::SetUp()
+{
+    qputenv("KOLVAR_PROGRAM_DIR", QFile::encodeName(m_root.path()));
+    m_registry = paths::windowsFolder(QStringLiteral("C:\\ZELQUA\\KOLVAR")) + QStringLiteral("/DB_KOLVAR.GDB");
+    m_finance = paths::windowsFile(QStringLiteral("C:\\ZELQUA\\Quorvo\\DB_QUORVO.FDB"));
+    QDir().mkpath(QFileInfo(m_registry).path());
+    QDir().mkpath(QFileInfo(m_finance).path());
+    schema::createRegistryDatabase(m_registry, embeddedParams());
+    schema::createFinanceDatabase(m_finance, embeddedParams());
+    criarModulos();
+}
+
+void DataModulesTest::TearDown()
+{
+    liberarModulos();
+    qunsetenv("KOLVAR_PROGRAM_DIR");
+}
+
+void DataModulesTest::addFailingCommitTrigger(const QString& databaseName)
+{
+    fb::Connection c(databaseName, embeddedParams());
+    c.connect();
+    fb::executeScript(c, QStringLiteral(
+        "CREATE TABLE FALHA_COMMIT (X INTEGER);\n"
+        "CREATE EXCEPTION E_FALHA_COMMIT 'commit recusado de proposito';\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER T_FALHA_COMMIT ON TRANSACTION COMMIT AS\n"
+        "BEGIN\n"
+        "  IF (EXISTS(SELECT 1 FROM FALHA_COMMIT)) THEN EXCEPTION E_FALHA_COMMIT;\n"
+        "END^\n"
+        "SET TERM ; ^\n"));
+    c.disconnect();
+}
+
+}  // namespace kolvar::test
