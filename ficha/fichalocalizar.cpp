@@ -1,0 +1,377 @@
+// Looking a process up on the Ficha, its payment list and fees, and the
+// totals table "Status da Ficha".
+#include "dataset/memtable.h"
+#include "dataset/query.h"
+#include "dateedit.h"
+#include "formato.h"
+#include "untdados.h"
+#include "untficha.h"
+#include "untfinancelink.h"
+#include "untfuncoes.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace formato = kolvar::formato;
+using kolvar::Query;
+
+namespace {
+
+QString fmt(Currency v)
+{
+    return formato::valor(v);
+}
+
+Currency m(const QLabel* label)
+{
+    return RetornarMoeda(label->text());
+}
+
+// Closes a query on every way out of a scope.
+struct Fechar {
+    Query* q;
+    ~Fechar() { q->close(); }
+};
+
+void preparar(Query* q, const QStringList& linhas)
+{
+    q->close();
+    q->sql().clear();
+    for (const QString& linha : linhas)
+        q->sql() << linha;
+}
+
+}  // namespace
+
+bool TFrmFicha::LocalizarProcesso(const QString& data, int nro)
+{
+    PgtoLancamentos.clear();
+    PgtoAutorizados.clear();
+    if (!CdsCartao->isEmpty())
+        CdsCartao->emptyDataSet();
+    if (!CdsFinanciamento->isEmpty())
+        CdsFinanciamento->emptyDataSet();
+
+    Query* processo = DtmDados->QProcesso;
+    Fechar fecharProcesso{processo};
+    processo->close();
+    processo->setParam(QStringLiteral("LRPROCESSO_DATA"), data);
+    processo->setParam(QStringLiteral("LRPROCESSO_NRO"), nro);
+    processo->open();
+    if (processo->isEmpty()) {
+        SetCodProprietario(0);
+        SetChassi(QString());
+        return false;
+    }
+
+    LblProcesso->setText(data + QLatin1Char('.') + QString::number(nro));
+
+    const auto campo = [processo](const char* nome) { return processo->fieldByName(QString::fromLatin1(nome)); };
+    SetCodProprietario(int(campo("LRCODPROPRIETARIO").asLargeInt()));
+    SetChassi(campo("LRCHASSI").asString());
+    const bool temLoja = !campo("LRLOJA").isNull();
+    SetCodLoja(temLoja ? campo("LRLOJA").asInteger() : 0);
+    SetServico(campo("LRUSOFORMULARIO").asInteger());
+    LblFicha->setText(campo("LRFICHA").asString());
+
+    Query* q = DtmDados->QConsulta;
+    Fechar fecharConsulta{q};
+
+    // Owner: name, and the CPF/CNPJ as the process's identification until a
+    // plate is found.
+    preparar(q, {QStringLiteral("SELECT PRONOME, PROCPF_CNPJ FROM CDPROPRIETARIO WHERE PROCODIGO="),
+                 QStringLiteral(":PROCODIGO")});
+    q->setParam(QStringLiteral("PROCODIGO"), CodProprietario());
+    q->open();
+    SetNomeProprietario(q->isEmpty() ? QString() : q->field(0).asString());
+    SetPlaca(q->isEmpty() ? QString() : q->field(1).asString());
+    q->close();
+
+    preparar(q, {QStringLiteral("SELECT VEIPLACA FROM CDVEICULO WHERE VEICHASSI=:VEICHASSI")});
+    q->setParam(QStringLiteral("VEICHASSI"), Chassi());
+    q->open();
+    if (!q->isEmpty() && !q->field(0).asString().isEmpty())
+        SetPlaca(q->field(0).asString());
+    q->close();
+
+    if (temLoja) {
+        preparar(q, {QStringLiteral("SELECT LJNOME FROM CDLOJA"), QStringLiteral("WHERE LJCODIGO=:LJCODIGO")});
+        q->setParam(QStringLiteral("LJCODIGO"), CodLoja());
+        q->open();
+        SetNomeLoja(q->isEmpty() ? QString() : q->field(0).asString());
+        if (!NomeLoja().trimmed().isEmpty())
+            LblLoja->setText(NomeLoja());
+        q->close();
+    }
+
+    // Complement: dates, value, debits, shop commission date.
+    preparar(q, {QStringLiteral("SELECT LCODATA_DUT, LCODATA_VISTORIA, LCODATA_INMETRO,"),
+                 QStringLiteral("LCOVALOR, LCODATA, LCODATA_AGENDA1, LCODATA_AGENDA2,  "),
+                 QStringLiteral("LCODATA_AGENDA3, LCODATA_AGENDA4, LCOCREDITO_LOJA,    "),
+                 QStringLiteral("LCOCREDITO_CLIENTE, LCODEBITO_LOJA, LCODEBITO_CLIENTE,"),
+                 QStringLiteral("LCODATA_COMISSAO_LOJA FROM LCRENAVAM_COMPLEMENTO WHERE"),
+                 QStringLiteral("LCOPROCESSO_DATA=:LCOPROCESSO_DATA AND LCOPROCESSO_NRO="),
+                 QStringLiteral(":LCOPROCESSO_NRO")});
+    q->setParam(QStringLiteral("LCOPROCESSO_DATA"), data);
+    q->setParam(QStringLiteral("LCOPROCESSO_NRO"), nro);
+    q->open();
+    if (!q->isEmpty()) {
+        const struct {
+            const char* coluna;
+            TDateMaskEdit* campo;
+            QDate* carregada;
+        } datas[] = {
+            {"LCODATA_DUT", dtpDut, &LDataDUT},
+            {"LCODATA_VISTORIA", dtpVistoria, &LDataVistoria},
+            {"LCODATA_INMETRO", dtpInMetro, &LDataInmetro},
+            {"LCODATA", edtdata, &LData},
+            {"LCODATA_AGENDA1", EdtAgenda1, &LDataAgenda1},
+            {"LCODATA_AGENDA2", EdtAgenda2, &LDataAgenda2},
+            {"LCODATA_AGENDA3", EdtAgenda3, &LDataAgenda3},
+            {"LCODATA_AGENDA4", EdtAgenda4, &LDataAgenda4},
+        };
+        for (const auto& d : datas) {
+            const kolvar::Field f = q->fieldByName(QString::fromLatin1(d.coluna));
+            if (f.isNull())
+                continue;
+            d.campo->SetText(formato::data(f.asDate()));
+            *d.carregada = f.asDate();
+        }
+        const kolvar::Field valor = q->fieldByName(QStringLiteral("LCOVALOR"));
+        edtValor->setText(fmt(valor.asCurrency()));
+        LValor = valor.asCurrency();
+        SetVLDebito(q->fieldByName(QStringLiteral("LCODEBITO_LOJA")).asCurrency());
+        SetVCDebito(q->fieldByName(QStringLiteral("LCODEBITO_CLIENTE")).asCurrency());
+        const kolvar::Field comissao = q->fieldByName(QStringLiteral("LCODATA_COMISSAO_LOJA"));
+        BtnDtComisLoja->setText(comissao.isNull() ? QStringLiteral("__/__/____") : formato::data(comissao.asDate()));
+    }
+    q->close();
+
+    CarregarOrcamento(data, nro, Servico());
+
+    // Credits are what this process's own money and budget leave over:
+    // every lookup starts them from zero, so a process opened after another
+    // (the search panel) or reloaded by "Cancelar" does not carry the
+    // credits of the earlier load.
+    SetVLCredito(Currency());
+    SetVCCredito(Currency());
+    CarregarPagamentos(data, nro);
+    CarregarTaxas(data, nro);
+
+    // The access history stays open for the log viewer when there is one.
+    Query* acesso = DtmDados->QAcesso;
+    acesso->close();
+    acesso->setParam(QStringLiteral("LAPROCESSO_DATA"), data);
+    acesso->setParam(QStringLiteral("LAPROCESSO_NRO"), nro);
+    acesso->open();
+    if (acesso->isEmpty())
+        acesso->close();
+
+    m_processoCarregado = true;
+    return true;
+}
+
+void TFrmFicha::CarregarPagamentos(const QString& data, int nro)
+{
+    Query* q = DtmDados->QConsulta;
+    Fechar fecharConsulta{q};
+    preparar(q, {QStringLiteral("SELECT LPGCODIGO, LPGTIPO, LPGHISTORICO, LPGVALOR,"),
+                 QStringLiteral("LPGUSUARIO, LPGCADASTRO, LPGESTORNO, LPGFINANCEIRO"),
+                 QStringLiteral("FROM LCRENAVAM_PAGAMENTO WHERE LPGPROCESSO_DATA=  "),
+                 QStringLiteral(":LPGPROCESSO_DATA AND LPGPROCESSO_NRO=:LPGPROCESSO_NRO")});
+    q->setParam(QStringLiteral("LPGPROCESSO_DATA"), data);
+    q->setParam(QStringLiteral("LPGPROCESSO_NRO"), nro);
+    q->open();
+
+    const int cCodigo = q->fieldIndex(QStringLiteral("LPGCODIGO"));
+    const int cTipo = q->fieldIndex(QStringLiteral("LPGTIPO"));
+    const int cHistorico = q->fieldIndex(QStringLiteral("LPGHISTORICO"));
+    const int cValor = q->fieldIndex(QStringLiteral("LPGVALOR"));
+    const int cUsuario = q->fieldIndex(QStringLiteral("LPGUSUARIO"));
+    const int cCadastro = q->fieldIndex(QStringLiteral("LPGCADASTRO"));
+    const int cEstorno = q->fieldIndex(QStringLiteral("LPGESTORNO"));
+    const int cFinanceiro = q->fieldIndex(QStringLiteral("LPGFINANCEIRO"));
+
+    Query* lancamento = DtmFinanceLink->QLancamento;
+    Fechar fecharLancamento{lancamento};
+    Currency recebidoLoja, recebidoCliente;
+    QList<QTreeWidgetItem*> linhas;
+    linhas.reserve(q->recordCount());
+    for (int row = 0; row < q->recordCount(); ++row) {
+        const auto valor = [q, row](int c) { return q->valueAt(row, c); };
+        auto* item = new QTreeWidgetItem;
+        item->setText(0, formato::data(valor(cCadastro).toDate()));
+
+        lancamento->close();
+        lancamento->setParam(QStringLiteral("FLCCODIGO"), valor(cFinanceiro));
+        lancamento->open();
+        const bool temLancamento = !lancamento->isEmpty();
+        const QString tipoLancamento =
+            temLancamento ? lancamento->fieldByName(QStringLiteral("FLCTIPO_LANCAMENTO")).asString() : QString();
+        const QString recurso =
+            temLancamento ? lancamento->fieldByName(QStringLiteral("FLCTIPO_RECURSO")).asString() : QString();
+        const QString autorizado =
+            temLancamento ? lancamento->fieldByName(QStringLiteral("FLCAUTORIZADO")).asString() : QString();
+        const QString estornado =
+            temLancamento ? lancamento->fieldByName(QStringLiteral("FLCESTORNO")).asString() : QString();
+
+        const bool doCliente = valor(cTipo).toString() == QLatin1String("C");
+        item->setText(1, tipoLancamento);
+        item->setText(2, doCliente ? QStringLiteral("CLIENTE") : QStringLiteral("LOJA"));
+        item->setText(3, valor(cHistorico).toString());
+        item->setText(4, valor(cUsuario).toString());
+        item->setText(5, recurso);
+        PgtoAutorizados << (autorizado == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N"));
+        PgtoEstornaveis << (estornado.isEmpty() ? QStringLiteral("S") : QStringLiteral("N"));
+        lancamento->close();
+
+        const Currency montante = valor(cValor).toCurrency();
+        item->setText(6, montante.isNegative() ? QLatin1Char('(') + fmt(montante.abs()) + QLatin1Char(')')
+                                               : fmt(montante));
+        item->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
+        PgtoCodigos << valor(cCodigo).toString();
+        PgtoEstornos << QString::number(valor(cEstorno).toInt());
+        PgtoLancamentos << valor(cFinanceiro).toString();
+        // Reversals and money paid out are stored negative and lower the sums.
+        (doCliente ? recebidoCliente : recebidoLoja) += montante;
+        linhas << item;
+    }
+    q->close();
+    LtvPgto->addTopLevelItems(linhas);
+
+    SetVLRecebido(recebidoLoja);
+    SetVCRecebido(recebidoCliente);
+    MostrarValores();
+}
+
+void TFrmFicha::CarregarTaxas(const QString& data, int nro)
+{
+    const QString inicio = QStringLiteral("SELECT SUM(LBVALOR_GUIA) FROM LCRENAVAM_BANCO WHERE");
+    const QString chave = QStringLiteral("LBPROCESSO_DATA=:LBPROCESSO_DATA AND LBPROCESSO_NRO=");
+    const QStringList consultas[6] = {
+        {inicio + QLatin1Char(' '), chave, QStringLiteral(":LBPROCESSO_NRO AND LBSERVICO_DETRAN IN (1,2,3,4,5, "),
+         QStringLiteral("6,7,9,13,20,21,22,23,24)")},
+        {inicio, chave, QStringLiteral(":LBPROCESSO_NRO AND LBSERVICO_DETRAN=61")},
+        {inicio, chave, QStringLiteral(":LBPROCESSO_NRO AND LBSERVICO_DETRAN=62")},
+        {inicio, chave, QStringLiteral(":LBPROCESSO_NRO AND LBSERVICO_DETRAN=11")},
+        {inicio, chave, QStringLiteral(":LBPROCESSO_NRO AND LBSERVICO_DETRAN=12")},
+        {inicio, chave, QStringLiteral(":LBPROCESSO_NRO AND LBSERVICO_DETRAN IS NULL")},
+    };
+    Query* q = DtmDados->QConsulta;
+    Fechar fecharConsulta{q};
+    Currency total;
+    for (int linha = 1; linha <= 6; ++linha) {
+        preparar(q, consultas[linha - 1]);
+        q->setParam(QStringLiteral("LBPROCESSO_DATA"), data);
+        q->setParam(QStringLiteral("LBPROCESSO_NRO"), nro);
+        q->open();
+        const Currency soma = q->isEmpty() ? Currency() : q->field(0).asCurrency();
+        q->close();
+        GridSenha->item(linha, 1)->setText(fmt(soma));
+        total += soma;
+    }
+    LblTotal->setText(fmt(total));
+}
+
+void TFrmFicha::MostrarValores()
+{
+    const Currency Lo = m_vlOrcamento;
+    const Currency Co = m_vcOrcamento;
+    Currency& Lr = m_vlRecebido;
+    Currency& Cr = m_vcRecebido;
+    Currency& Lc = m_vlCredito;
+    Currency& Cc = m_vcCredito;
+    Currency& Ld = m_vlDebito;
+    Currency& Cd = m_vcDebito;
+
+    LblLojaOrc->setText(fmt(Lo));
+    LblClienteOrc->setText(fmt(Co));
+    LblTotalOrc->setText(fmt(Lo + Co));
+
+    // Money given back beyond what was received is owed to that side.
+    if (Cr < Currency()) {
+        Cc += Cr;
+        Cr = Currency();
+    }
+    if (Lr < Currency()) {
+        Lc += Lr;
+        Lr = Currency();
+    }
+
+    // What was received beyond the budget becomes credit.
+    if (Lr <= Lo) {
+        LblLojaRec->setText(fmt(Lr));
+    } else {
+        LblLojaRec->setText(fmt(Lo));
+        Lc += Lr - Lo;
+    }
+    if (Cr <= Co) {
+        LblClienteRec->setText(fmt(Cr));
+    } else {
+        LblClienteRec->setText(fmt(Co));
+        Cc += Cr - Co;
+    }
+    LblTotalRec->setText(fmt(m(LblLojaRec) + m(LblClienteRec)));
+    Lr = m(LblLojaRec);
+    Cr = m(LblClienteRec);
+
+    LblLojaARec->setText(fmt(Lo - m(LblLojaRec)));
+    LblClienteARec->setText(fmt(Co - m(LblClienteRec)));
+    LblTotalARec->setText(fmt(m(LblLojaARec) + m(LblClienteARec)));
+
+    // Debit and credit of one side cancel each other out.
+    const auto compensar = [](Currency& debito, Currency& credito) {
+        if (debito < credito) {
+            credito -= debito;
+            debito = Currency();
+        } else if (debito > credito) {
+            debito -= credito;
+            credito = Currency();
+        } else {
+            debito = Currency();
+            credito = Currency();
+        }
+    };
+    compensar(Ld, Lc);
+    compensar(Cd, Cc);
+
+    LblLojaDeb->setText(fmt(Ld));
+    LblClienteDeb->setText(fmt(Cd));
+    LblTotalDeb->setText(fmt(Ld + Cd));
+    LblLojaCred->setText(fmt(Lc));
+    LblClienteCred->setText(fmt(Cc));
+    LblTotalCred->setText(fmt(Lc + Cc));
+}
+
+QColor TFrmFicha::LtvPgtoCustomDrawItem(int row) const
+{
+    const bool autorizado = row >= 0 && row < PgtoAutorizados.size() && PgtoAutorizados[row] == QLatin1String("S");
+    return autorizado ? QColor(0x00, 0xFF, 0x00) : QColor(0xFF, 0x00, 0x00);
+}
+
+void TFrmFicha::LtvPgtoSelectItem()
+{
+    const QList<QTreeWidgetItem*> selecionados = LtvPgto->selectedItems();
+    if (selecionados.isEmpty()) {
+        btnEstorno->hide();
+        return;
+    }
+    const int row = LtvPgto->indexOfTopLevelItem(selecionados.first());
+    const bool estornavel = row >= 0 && row < PgtoEstornaveis.size() && PgtoEstornaveis[row] == QLatin1String("S");
+    const bool mostrar = CmbAgente->isEnabled() && estornavel;
+    btnEstorno->setVisible(mostrar);
+    if (mostrar) {
+        const bool autorizado = row < PgtoAutorizados.size() && PgtoAutorizados[row] == QLatin1String("S");
+        btnEstorno->setText(autorizado ? QStringLiteral("Estorno") : QStringLiteral("Remover"));
+    }
+}
+
+void TFrmFicha::LtvPgtoExit()
+{
+    btnEstorno->hide();
+}

@@ -1,0 +1,250 @@
+// The process budget on the Ficha: the in-memory table CdsOrcamento, its load
+// from the registry, its events and the buttons that add and remove items.
+#include "dataset/dataset_model.h"
+#include "dataset/memtable.h"
+#include "dataset/query.h"
+#include "fichaerros.h"
+#include "formato.h"
+#include "message_service.h"
+#include "untdados.h"
+#include "untficha.h"
+#include "untfuncoes.h"
+#include "untorcamento.h"
+
+#include <QLabel>
+#include <QTableView>
+
+#include <memory>
+
+namespace formato = kolvar::formato;
+using kolvar::DataSet;
+using kolvar::Query;
+
+namespace {
+
+const QString kCodigo = QStringLiteral("CODIGO");
+const QString kServico = QStringLiteral("SERVICO");
+const QString kPlanoContas = QStringLiteral("PLANOCONTAS");
+const QString kValorLoja = QStringLiteral("VALOR_LOJA");
+const QString kValorCliente = QStringLiteral("VALOR_CLIENTE");
+
+QString fmt(Currency v)
+{
+    return formato::valor(v);
+}
+
+Currency m(const QLabel* label)
+{
+    return RetornarMoeda(label->text());
+}
+
+// A row left in edit by an error or an abandoned post goes back to what it was.
+struct CancelarEdicao {
+    DataSet* ds;
+    ~CancelarEdicao()
+    {
+        if (ds->isEditing())
+            ds->cancel();
+    }
+};
+
+}  // namespace
+
+void TFrmFicha::CarregarOrcamento(const QString& data, int nro, int servico)
+{
+    m_inclusaoOrcamentoLiberada = true;
+    // Rows can only be added while loading, however the load ends.
+    struct Travar {
+        bool& liberada;
+        ~Travar() { liberada = false; }
+    } travar{m_inclusaoOrcamentoLiberada};
+    CancelarEdicao cancelar{CdsOrcamento};
+
+    Query* q = DtmDados->QConsulta;
+    struct Fechar {
+        Query* q;
+        ~Fechar() { q->close(); }
+    } fechar{q};
+    q->close();
+    q->sql().clear();
+    q->sql() << QStringLiteral("SELECT LORCODIGO, LORORCAMENTO, LORVALOR_LOJA,        ")
+             << QStringLiteral("LORVALOR_CLIENTE, ORDESCRICAO FROM LCRENAVAM_ORCAMENTO")
+             << QStringLiteral("INNER JOIN CDORCAMENTO ON ORCODIGO=LORORCAMENTO WHERE ")
+             << QStringLiteral("LORPROCESSO_DATA=:LORPROCESSO_DATA AND                ")
+             << QStringLiteral("LORPROCESSO_NRO=:LORPROCESSO_NRO                      ");
+    q->setParam(QStringLiteral("LORPROCESSO_DATA"), data);
+    q->setParam(QStringLiteral("LORPROCESSO_NRO"), nro);
+    q->open();
+
+    Currency somaLoja, somaCliente;
+    if (!q->isEmpty()) {
+        const int cItem = q->fieldIndex(QStringLiteral("LORORCAMENTO"));
+        const int cLoja = q->fieldIndex(QStringLiteral("LORVALOR_LOJA"));
+        const int cCliente = q->fieldIndex(QStringLiteral("LORVALOR_CLIENTE"));
+        const int cDescricao = q->fieldIndex(QStringLiteral("ORDESCRICAO"));
+        for (int row = 0; row < q->recordCount(); ++row) {
+            const int item = q->valueAt(row, cItem).toInt();
+            if (CdsOrcamento->locate(kCodigo, item)) {
+                CdsOrcamento->edit();
+            } else {
+                CdsOrcamento->append();
+                CdsOrcamento->fieldByName(kCodigo).setAsInteger(item);
+                CdsOrcamento->fieldByName(kServico).setAsString(q->valueAt(row, cDescricao).toString());
+            }
+            // Rows kept by a clearing hold zeros, so each stored amount counts
+            // once; two stored rows of one item add up in one table row.
+            kolvar::Field loja = CdsOrcamento->fieldByName(kValorLoja);
+            kolvar::Field cliente = CdsOrcamento->fieldByName(kValorCliente);
+            loja.setAsCurrency(loja.asCurrency() + q->valueAt(row, cLoja).toCurrency());
+            cliente.setAsCurrency(cliente.asCurrency() + q->valueAt(row, cCliente).toCurrency());
+            CdsOrcamento->post();
+            somaLoja += CdsOrcamento->fieldByName(kValorLoja).asCurrency();
+            somaCliente += CdsOrcamento->fieldByName(kValorCliente).asCurrency();
+        }
+    } else {
+        q->close();
+        q->sql().clear();
+        q->sql() << QStringLiteral("SELECT ORCODIGO, ORDESCRICAO, ORCOD_PLANO_CONTAS FROM")
+                 << QStringLiteral("CDORCAMENTO_PADRAO INNER JOIN CDORCAMENTO ON ORCODIGO=")
+                 << QStringLiteral("ORPCODIGO WHERE ORPSERVICO=:ORPSERVICO ORDER BY ORPPOSICAO");
+        q->setParam(QStringLiteral("ORPSERVICO"), servico);
+        q->open();
+        const int cCodigo = q->fieldIndex(QStringLiteral("ORCODIGO"));
+        const int cDescricao = q->fieldIndex(QStringLiteral("ORDESCRICAO"));
+        const int cConta = q->fieldIndex(QStringLiteral("ORCOD_PLANO_CONTAS"));
+        for (int row = 0; row < q->recordCount(); ++row) {
+            const int item = q->valueAt(row, cCodigo).toInt();
+            if (CdsOrcamento->locate(kCodigo, item)) {
+                CdsOrcamento->edit();
+            } else {
+                CdsOrcamento->append();
+                CdsOrcamento->fieldByName(kCodigo).setAsInteger(item);
+            }
+            CdsOrcamento->fieldByName(kServico).setAsString(q->valueAt(row, cDescricao).toString());
+            CdsOrcamento->fieldByName(kPlanoContas).setAsString(q->valueAt(row, cConta).toString());
+            CdsOrcamento->post();
+        }
+    }
+    q->close();
+
+    m_inclusaoOrcamentoLiberada = false;
+    CdsOrcamento->first();
+    SetVLOrcamento(somaLoja);
+    SetVCOrcamento(somaCliente);
+}
+
+void TFrmFicha::CdsOrcamentoAfterInsert(DataSet& ds)
+{
+    if (m_inclusaoOrcamentoLiberada) {
+        ds.fieldByName(kValorLoja).setAsCurrency(Currency());
+        ds.fieldByName(kValorCliente).setAsCurrency(Currency());
+    } else {
+        // Rows come from the load and from the catalog only, never from the grid.
+        ds.cancel();
+    }
+}
+
+void TFrmFicha::CdsOrcamentoBeforePost(DataSet& ds)
+{
+    kolvar::Field loja = ds.fieldByName(kValorLoja);
+    kolvar::Field cliente = ds.fieldByName(kValorCliente);
+    if (loja.isNull())
+        loja.setAsCurrency(Currency());
+    if (cliente.isNull())
+        cliente.setAsCurrency(Currency());
+    if (m_processoCarregado && loja.asCurrency() > Currency() && m_codLoja == 0) {
+        ds.cancel();
+        kolvar::avisar(QStringLiteral("Nenhuma loja informada no processo."));
+        throw kolvar::Abort();
+    }
+}
+
+void TFrmFicha::CdsOrcamentoAfterPost(DataSet& ds)
+{
+    const Currency totalLoja = ds.aggregateSum(kValorLoja).value_or(Currency());
+    const Currency totalCliente = ds.aggregateSum(kValorCliente).value_or(Currency());
+    LblLojaOrc->setText(fmt(totalLoja));
+    LblClienteOrc->setText(fmt(totalCliente));
+    LblTotalOrc->setText(fmt(totalLoja + totalCliente));
+
+    // A side that has paid more than its new budget: the excess is shown as
+    // credit and "A Receber" as zero. Display only; the next MostrarValores
+    // recomputes from the screen's amounts.
+    const auto lado = [](Currency total, QLabel* rec, QLabel* aRec, QLabel* cred) {
+        aRec->setText(fmt(total - m(rec)));
+        if (aRec->text().startsWith(QLatin1Char('-'))) {
+            cred->setText(fmt(m(cred) + m(aRec)));
+            rec->setText(fmt(m(rec) - m(cred)));
+            aRec->setText(QStringLiteral("0,00"));
+        }
+    };
+    lado(totalLoja, LblLojaRec, LblLojaARec, LblLojaCred);
+    lado(totalCliente, LblClienteRec, LblClienteARec, LblClienteCred);
+    LblTotalARec->setText(fmt(m(LblLojaARec) + m(LblClienteARec)));
+}
+
+void TFrmFicha::GridOrcamentoExit()
+{
+    if (CdsOrcamento->isEditing()) {
+        CancelarEdicao cancelar{CdsOrcamento};
+        CdsOrcamento->post();
+    }
+    SetVLOrcamento(CdsOrcamento->aggregateSum(kValorLoja).value_or(Currency()));
+    SetVCOrcamento(CdsOrcamento->aggregateSum(kValorCliente).value_or(Currency()));
+}
+
+void TFrmFicha::AtualizarRodapeOrcamento()
+{
+    const auto texto = [](const std::optional<Currency>& soma) { return soma ? fmt(*soma) : QString(); };
+    LblOrcTotalLoja->setText(texto(CdsOrcamento->aggregateSum(kValorLoja)));
+    LblOrcTotalCliente->setText(texto(CdsOrcamento->aggregateSum(kValorCliente)));
+}
+
+void TFrmFicha::BtnOrcamentoClick()
+{
+    FrmOrcamento = new TFrmOrcamento();
+    std::unique_ptr<TFrmOrcamento> catalogo(FrmOrcamento);
+
+    QStringList jaNaFicha;
+    CdsOrcamento->disableControls();
+    for (int row = 0; row < CdsOrcamento->recordCount(); ++row)
+        jaNaFicha << QString::number(CdsOrcamento->valueAt(row, CdsOrcamento->fieldIndex(kCodigo)).toInt());
+    CdsOrcamento->enableControls();
+    catalogo->SetOrcamentos(jaNaFicha);
+
+    // An error inside the catalog does not stop the item it chose from coming in.
+    kolvar::ficha::protegido([&] { catalogo->exec(); });
+
+    const int codigo = catalogo->codigo();
+    const QString descricao = catalogo->descricao();
+    if (codigo > 0 && !descricao.trimmed().isEmpty()) {
+        bool presente = false;
+        for (int row = 0; row < CdsOrcamento->recordCount() && !presente; ++row)
+            presente = CdsOrcamento->valueAt(row, CdsOrcamento->fieldIndex(kCodigo)).toInt() == codigo;
+        if (!presente) {
+            m_inclusaoOrcamentoLiberada = true;
+            struct Travar {
+                bool& liberada;
+                ~Travar() { liberada = false; }
+            } travar{m_inclusaoOrcamentoLiberada};
+            CancelarEdicao cancelar{CdsOrcamento};
+            CdsOrcamento->append();
+            CdsOrcamento->fieldByName(kCodigo).setAsInteger(codigo);
+            CdsOrcamento->fieldByName(kServico).setAsString(descricao);
+            CdsOrcamento->post();
+        }
+    }
+}
+
+void TFrmFicha::BtnRemoverClick()
+{
+    if (CdsOrcamento->isEmpty())
+        return;
+    CdsOrcamento->checkBrowseMode();
+    const Currency valores = CdsOrcamento->fieldByName(kValorLoja).asCurrency()
+                             + CdsOrcamento->fieldByName(kValorCliente).asCurrency();
+    if (valores > Currency()
+        && !kolvar::perguntar(QStringLiteral("Este serviço possui valores. Deseja removê-lo mesmo assim?")))
+        return;
+    CdsOrcamento->deleteRecord();
+}

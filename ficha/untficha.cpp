@@ -1,0 +1,541 @@
+#include "untficha.h"
+
+#include "classregistry.h"
+#include "dataset/dataset_model.h"
+#include "dataset/memtable.h"
+#include "dataset/query.h"
+#include "dateedit.h"
+#include "fichaerros.h"
+#include "formato.h"
+#include "message_service.h"
+#include "untdados.h"
+#include "untfinancelink.h"
+#include "fb/transaction.h"
+#include "untfuncoes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+KOLVAR_REGISTER_CLASS(TFrmFicha);
+
+using kolvar::DataSet;
+using kolvar::DataSetModel;
+using kolvar::FieldType;
+using kolvar::MemTable;
+using kolvar::ficha::GanchoEventos;
+using kolvar::ficha::protegido;
+namespace formato = kolvar::formato;
+
+namespace {
+
+const QString kSemProcesso = QStringLiteral("-----");
+
+// A leave of the field that the clerk made inside the screen (not a switch to
+// another window, such as the message box the exit handler itself shows).
+bool saidaDoCampo(QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+// Paints each row of the payment list in the colour LtvPgtoCustomDrawItem
+// gives it, with grid lines; the rest of the drawing is the list's own.
+class PintarPagamento final : public QStyledItemDelegate {
+public:
+    PintarPagamento(const TFrmFicha* ficha, QObject* parent) : QStyledItemDelegate(parent), m_ficha(ficha) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->fillRect(option.rect, m_ficha->LtvPgtoCustomDrawItem(index.row()));
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(QColor(0xC0, 0xC0, 0xC0));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->restore();
+    }
+
+private:
+    const TFrmFicha* m_ficha;
+};
+
+}  // namespace
+
+TFrmFicha::TFrmFicha()
+{
+    CriarLayout();
+    CriarTabelas();
+    LigarEventos();
+    FormCreate(this);
+}
+
+TFrmFicha::~TFrmFicha()
+{
+    if (!m_destroyed)
+        protegido([this] { FormDestroy(this); });
+}
+
+void TFrmFicha::CriarTabelas()
+{
+    CdsOrcamento = new MemTable(this);
+    CdsOrcamento->setObjectName(QStringLiteral("CdsOrcamento"));
+    CdsOrcamento->addField(QStringLiteral("CODIGO"), FieldType::Integer);
+    CdsOrcamento->addField(QStringLiteral("PLANOCONTAS"), FieldType::String, 7);
+    CdsOrcamento->addField(QStringLiteral("SERVICO"), FieldType::String, 45);
+    CdsOrcamento->addField(QStringLiteral("VALOR_LOJA"), FieldType::Currency);
+    CdsOrcamento->addField(QStringLiteral("VALOR_CLIENTE"), FieldType::Currency);
+    CdsOrcamento->setDisplayFormat(QStringLiteral("VALOR_LOJA"), QString::fromLatin1(formato::kMascaraValor));
+    CdsOrcamento->setDisplayFormat(QStringLiteral("VALOR_CLIENTE"), QString::fromLatin1(formato::kMascaraValor));
+
+    // Budget charges and cancellations being posted when the ficha is saved.
+    for (MemTable** t : {&CdsCaixa, &CdsEstorno}) {
+        *t = new MemTable(this);
+        (*t)->addField(QStringLiteral("CONTA"), FieldType::String, 18);
+        (*t)->addField(QStringLiteral("VALOR_LOJA"), FieldType::Currency);
+        (*t)->addField(QStringLiteral("VALOR_CLIENTE"), FieldType::Currency);
+    }
+    CdsCaixa->setObjectName(QStringLiteral("CdsCaixa"));
+    CdsEstorno->setObjectName(QStringLiteral("CdsEstorno"));
+    // Interest per interest account, gathered while a receipt is posted.
+    for (MemTable** t : {&CdsCartao, &CdsFinanciamento}) {
+        *t = new MemTable(this);
+        (*t)->addField(QStringLiteral("CONTA"), FieldType::String, 18);
+        (*t)->addField(QStringLiteral("VALOR"), FieldType::Currency);
+    }
+    CdsCartao->setObjectName(QStringLiteral("CdsCartao"));
+    CdsFinanciamento->setObjectName(QStringLiteral("CdsFinanciamento"));
+
+    DsOrcamento = new DataSetModel(CdsOrcamento, this);
+    DsOrcamento->setObjectName(QStringLiteral("DsOrcamento"));
+    DsOrcamento->setColumns({
+        {QStringLiteral("SERVICO"), QStringLiteral("Serviço"), 352, true},
+        {QStringLiteral("VALOR_LOJA"), QStringLiteral("Loja"), 80, false},
+        {QStringLiteral("VALOR_CLIENTE"), QStringLiteral("Cliente"), 80, false},
+    });
+    // No shop name yet: the "Loja" column starts read-only.
+    DsOrcamento->setColumnReadOnly(QStringLiteral("VALOR_LOJA"), true);
+    GridOrcamento->setModel(DsOrcamento);
+    GridOrcamento->setColumnWidth(0, 352);
+    GridOrcamento->setColumnWidth(1, 80);
+    GridOrcamento->setColumnWidth(2, 80);
+    GridOrcamento->verticalHeader()->setDefaultSectionSize(18);
+    GridOrcamento->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridOrcamento->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                   | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+}
+
+void TFrmFicha::LigarEventos()
+{
+    auto clique = [this](QAbstractButton* b, void (TFrmFicha::*handler)()) {
+        connect(b, &QAbstractButton::clicked, this, [this, handler] { protegido([&] { (this->*handler)(); }); });
+    };
+    clique(BtnIncluir, &TFrmFicha::BtnIncluirClick);
+    clique(BtnAlterar, &TFrmFicha::BtnAlterarClick);
+    clique(BtnCancelar, &TFrmFicha::BtnCancelarClick);
+    clique(BtnFechar, &TFrmFicha::BtnFecharClick);
+    clique(BtnOrcamento, &TFrmFicha::BtnOrcamentoClick);
+    clique(BtnRemover, &TFrmFicha::BtnRemoverClick);
+    // "Gravar", "Consultar", "Logs", "Imprimir", the money buttons and the
+    // commission date are handled by the saving, search, log, printing and
+    // payment code of the Ficha, which connects them itself.
+
+    // The two money fields: their own key filter and exit check.
+    for (QLineEdit* campo : {edtValor, edtValorPgto}) {
+        new GanchoEventos(campo, [this](QObject* obj, QEvent* event) {
+            if (event->type() == QEvent::KeyPress) {
+                auto* ke = static_cast<QKeyEvent*>(event);
+                if (ke->text().isEmpty())
+                    return false;
+                QChar key = ke->text().at(0);
+                EdtValorKeyPress(obj, key);
+                return key.isNull();
+            }
+            if (saidaDoCampo(event))
+                protegido([&] { EdtValorExit(obj); });
+            return false;
+        });
+    }
+
+    LtvPgto->setItemDelegate(new PintarPagamento(this, LtvPgto));
+    connect(LtvPgto, &QTreeWidget::itemSelectionChanged, this, [this] { LtvPgtoSelectItem(); });
+    new GanchoEventos(LtvPgto, [this](QObject*, QEvent* event) {
+        if (saidaDoCampo(event))
+            LtvPgtoExit();
+        return false;
+    });
+
+    // The budget grid: its current row and the table's follow each other.
+    connect(GridOrcamento->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && current.row() != CdsOrcamento->recNo())
+                    protegido([&] { DsOrcamento->setCurrentRow(current.row()); });
+            });
+    connect(CdsOrcamento, &DataSet::currentChanged, this, [this](int row) {
+        const QModelIndex cur = GridOrcamento->currentIndex();
+        if (row >= 0 && (!cur.isValid() || cur.row() != row))
+            GridOrcamento->setCurrentIndex(DsOrcamento->index(row, cur.isValid() ? cur.column() : 1));
+    });
+    // The grid is left when the focus goes from it (or its cell editor) to
+    // another control of the screen; a switch to another window is no exit.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+        const auto naGrade = [this](QWidget* w) {
+            return w && (w == GridOrcamento || GridOrcamento->isAncestorOf(w));
+        };
+        if (naGrade(antes) && agora && !naGrade(agora) && agora->window() == this)
+            protegido([this] { GridOrcamentoExit(); });
+    });
+    connect(DsOrcamento, &DataSetModel::editFailed, this, [](const QString& message) {
+        kolvar::mostrarErro(message);
+    });
+    CdsOrcamento->afterInsert = [this](DataSet& ds) { CdsOrcamentoAfterInsert(ds); };
+    CdsOrcamento->beforePost = [this](DataSet& ds) { CdsOrcamentoBeforePost(ds); };
+    CdsOrcamento->afterPost = [this](DataSet& ds) { CdsOrcamentoAfterPost(ds); };
+    connect(CdsOrcamento, &DataSet::dataReset, this, [this] { AtualizarRodapeOrcamento(); });
+    connect(CdsOrcamento, &DataSet::rowChanged, this, [this] { AtualizarRodapeOrcamento(); });
+}
+
+// ---------------------------------------------------------------- creation
+
+void TFrmFicha::FormCreate(QObject* sender)
+{
+    TFrmPadrao::FormCreate(sender);
+    m_processoCarregado = false;
+    m_inclusaoOrcamentoLiberada = true;
+    PgtoCodigos.clear();
+    PgtoEstornos.clear();
+    PgtoLancamentos.clear();
+    PgtoAutorizados.clear();
+    PgtoEstornaveis.clear();
+    LinhasLog.clear();
+    SetCadState(csBrowse);
+    const QString titulos[] = {QStringLiteral("DATA"), QStringLiteral("TAXAS"),
+                               QStringLiteral("IPVA"), QStringLiteral("DPVAT"),
+                               QStringLiteral("RELACRAÇÃO"), QStringLiteral("LACR. LOCAL"),
+                               QStringLiteral("OUTROS")};
+    for (int r = 0; r < 7; ++r)
+        GridSenha->item(r, 0)->setText(titulos[r]);
+    for (MemTable* t : {CdsOrcamento, CdsCaixa, CdsEstorno, CdsCartao, CdsFinanciamento})
+        t->open();
+    PnConsulta->move(9, 8);
+    PnLogs->move(280, 256);
+}
+
+void TFrmFicha::showEvent(QShowEvent* event)
+{
+    if (!m_shown) {
+        m_shown = true;
+        protegido([this] { FormShow(this); });
+    }
+    TFrmPadrao::showEvent(event);
+}
+
+void TFrmFicha::FormShow(QObject*)
+{
+    // Operator's name.
+    kolvar::Query* q = DtmDados->QConsulta;
+    q->close();
+    q->sql().clear();
+    q->sql() << QStringLiteral("SELECT USNOME FROM CDUSUARIO WHERE USCODIGO=:USCODIGO");
+    q->setParam(QStringLiteral("USCODIGO"), CodUsuario);
+    q->open();
+    SetUsuario(q->isEmpty() ? QString() : q->fieldByName(QStringLiteral("USNOME")).asString());
+    q->close();
+
+    // A key that cannot be a process key (longer than the column) finds
+    // nothing; it must not reach the database as a value that does not fit.
+    const bool chaveCabe = ProcessoData.size() <= 8;
+
+    if (chaveCabe) {
+        kolvar::Query* p = DtmDados->QPesquisa;
+        p->close();
+        p->sql().clear();
+        p->sql() << QStringLiteral("SELECT LROBSERVACAO FROM LCRENAVAM") << QStringLiteral("WHERE")
+                 << QStringLiteral("LRPROCESSO_DATA =:LRPROCESSO_DATA AND")
+                 << QStringLiteral("LRPROCESSO_NRO =:LRPROCESSO_NRO");
+        p->setParam(QStringLiteral("LRPROCESSO_DATA"), ProcessoData);
+        p->setParam(QStringLiteral("LRPROCESSO_NRO"), ProcessoNro);
+        p->open();
+        if (!p->isEmpty())
+            edtObservacao->setText(p->fieldByName(QStringLiteral("LROBSERVACAO")).asString());
+        p->close();
+    }
+
+    SetCodLcto(0);
+    SetCodUnid(0);
+
+    if (chaveCabe && !ProcessoData.trimmed().isEmpty() && ProcessoNro > 0) {
+        if (LocalizarProcesso(ProcessoData, ProcessoNro))
+            BtnAlterarClick();
+    }
+}
+
+void TFrmFicha::done(int result)
+{
+    if (!m_closing) {
+        m_closing = true;
+        protegido([this] { FormClose(this); });
+        m_closing = false;
+    }
+    TFrmPadrao::done(result);
+}
+
+void TFrmFicha::FormClose(QObject*)
+{
+    // What "Gravar" did not commit is dropped, on both databases, unasked.
+    if (DtmFinanceLink && DtmFinanceLink->Transacao->active())
+        DtmFinanceLink->DesfazerFinances();
+    if (DtmDados && DtmDados->EmTransacao())
+        DtmDados->Desfazer();
+}
+
+void TFrmFicha::FormDestroy(QObject*)
+{
+    m_destroyed = true;
+    PgtoCodigos.clear();
+    PgtoEstornos.clear();
+    PgtoLancamentos.clear();
+    PgtoAutorizados.clear();
+    PgtoEstornaveis.clear();
+    LinhasLog.clear();
+    for (MemTable* t : {CdsOrcamento, CdsCaixa, CdsEstorno, CdsCartao, CdsFinanciamento}) {
+        if (t->active() && !t->isEmpty())
+            t->emptyDataSet();
+        t->close();
+    }
+    if (DtmDados)
+        DtmDados->FecharDataSets();
+    if (DtmFinanceLink)
+        DtmFinanceLink->FecharDataSets();
+}
+
+// ---------------------------------------------------------------- states
+
+void TFrmFicha::SetCadState(TCadState state)
+{
+    m_cadState = state;
+    const bool editando = state == csInsert || state == csEdit;
+    BtnIncluir->setEnabled(!editando);
+    BtnConsultar->setEnabled(!editando);
+    BtnAlterar->setEnabled(!editando);
+    BtnGravar->setEnabled(editando);
+    BtnCancelar->setEnabled(editando);
+    BtnImprimir->setEnabled(!editando);
+    PnComplemento->setEnabled(editando);
+    PnAgenda->setEnabled(editando);
+    DsOrcamento->setReadOnly(!editando);
+    CmbAgente->setCurrentIndex(-1);
+    CmbAgente->setEnabled(editando);
+    edtHistoricoPgto->setEnabled(editando);
+    edtValor->setText(QStringLiteral("0,00"));
+    edtValor->setEnabled(editando);
+    btnAdicionar->setEnabled(editando);
+    btnEstorno->setEnabled(editando);
+    BtnOrcamento->setEnabled(editando);
+    BtnRemover->setEnabled(editando);
+    edtValorPgto->setText(QStringLiteral("0,00"));
+    edtValorPgto->setEnabled(editando);
+    BtnSaida->setEnabled(editando);
+    BtnDtComisLoja->setEnabled(editando);
+}
+
+void TFrmFicha::SetPlaca(const QString& v)
+{
+    m_placa = v;
+    edtHistoricoPgto->setText(v);
+}
+
+void TFrmFicha::SetNomeLoja(const QString& v)
+{
+    m_nomeLoja = v;
+    DsOrcamento->setColumnReadOnly(QStringLiteral("VALOR_LOJA"), v.trimmed().isEmpty());
+}
+
+// ---------------------------------------------------------------- buttons
+
+void TFrmFicha::BtnIncluirClick()
+{
+    LimparCampos();
+    SetCadState(csInsert);
+    GridOrcamento->setFocus();
+}
+
+void TFrmFicha::BtnAlterarClick()
+{
+    if (LblProcesso->text() != kSemProcesso) {
+        SetCadState(csEdit);
+        GridOrcamento->setFocus();
+    } else {
+        kolvar::avisar(QStringLiteral("Não há processo para alteração."));
+    }
+}
+
+void TFrmFicha::BtnCancelarClick()
+{
+    if (m_cadState == csInsert) {
+        LimparCampos();
+    } else if (m_cadState == csEdit) {
+        LimparCampos();
+        LocalizarProcesso(ProcessoData, ProcessoNro);
+    }
+    SetCadState(csBrowse);
+    close();
+}
+
+void TFrmFicha::BtnFecharClick()
+{
+    close();
+}
+
+void TFrmFicha::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does not close the Ficha: closing drops the unsaved work, so it
+    // takes "Fechar" or "Cancelar".
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    TFrmPadrao::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------- clearing
+
+void TFrmFicha::LimparCampos()
+{
+    CmbAgente->setCurrentIndex(-1);
+    for (TDateMaskEdit* d : {dtpDut, dtpVistoria, dtpInMetro})
+        d->SetText(QString::fromLatin1(formato::kDataVazia));
+    edtValor->setText(QStringLiteral("0,00"));
+    for (TDateMaskEdit* d : {edtdata, EdtAgenda1, EdtAgenda2, EdtAgenda3, EdtAgenda4})
+        d->SetText(QString::fromLatin1(formato::kDataVazia));
+    edtHistoricoPgto->clear();
+    edtValor->setText(QStringLiteral("0,00"));
+    LtvPgto->clear();
+    LblProcesso->setText(kSemProcesso);
+    LblFicha->setText(kSemProcesso);
+
+    // The rows stay, at zero, as the template of services; the next load
+    // fills them again by code.
+    if (CdsOrcamento->active()) {
+        CdsOrcamento->disableControls();
+        struct Retomar {
+            MemTable* t;
+            ~Retomar()
+            {
+                if (t->isEditing())
+                    t->cancel();
+                t->enableControls();
+            }
+        } retomar{CdsOrcamento};
+        CdsOrcamento->checkBrowseMode();
+        for (int row = 0; row < CdsOrcamento->recordCount(); ++row) {
+            CdsOrcamento->setRecNo(row);
+            CdsOrcamento->edit();
+            CdsOrcamento->fieldByName(QStringLiteral("VALOR_LOJA")).setAsCurrency(Currency());
+            CdsOrcamento->fieldByName(QStringLiteral("VALOR_CLIENTE")).setAsCurrency(Currency());
+            CdsOrcamento->post();
+        }
+    }
+
+    for (int r = 1; r <= 6; ++r)
+        GridSenha->item(r, 1)->setText(QString());
+
+    LtvPgto->clear();
+    PgtoCodigos.clear();
+    PgtoEstornos.clear();
+    PgtoLancamentos.clear();
+    PgtoAutorizados.clear();
+    PgtoEstornaveis.clear();
+
+    LDataDUT = LDataVistoria = LDataInmetro = LData = QDate();
+    LDataAgenda1 = LDataAgenda2 = LDataAgenda3 = LDataAgenda4 = QDate();
+    LValor = Currency();
+    btnEstorno->hide();
+}
+
+// ---------------------------------------------------------------- keyboard
+
+QTableView* TFrmFicha::GradeDeDados(QObject* sender) const
+{
+    for (QObject* o = sender; o && o != this; o = o->parent()) {
+        if (auto* grid = qobject_cast<QTableView*>(o))
+            return qobject_cast<DataSetModel*>(grid->model()) ? grid : nullptr;
+    }
+    return nullptr;
+}
+
+void TFrmFicha::FormKeyPress(QObject* sender, QChar& key)
+{
+    if (key != QChar(13))
+        return;
+    if (QTableView* grid = GradeDeDados(sender)) {
+        AndarNaGrade(grid, sender, key);
+        return;
+    }
+    TFrmPadrao::FormKeyPress(sender, key);
+}
+
+void TFrmFicha::AndarNaGrade(QTableView* grid, QObject* sender, QChar& key)
+{
+    auto* model = static_cast<DataSetModel*>(grid->model());
+    DataSet* ds = model->dataSet();
+    if (sender != grid) {
+        // Enter inside a cell editor: the typed value is taken first (the
+        // editor then is gone, so the key has nobody else to go to).
+        auto* editor = qobject_cast<QWidget*>(sender);
+        QMetaObject::invokeMethod(grid, "commitData", Q_ARG(QWidget*, editor));
+        QMetaObject::invokeMethod(grid, "closeEditor", Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+        key = QChar(0);
+    }
+    if (!ds || !ds->active() || ds->isEmpty())
+        return;
+    const QModelIndex cur = grid->currentIndex();
+    const int row = cur.isValid() ? cur.row() : std::max(ds->recNo(), 0);
+    const int col = cur.isValid() ? cur.column() : 0;
+    if (col < model->columnCount() - 1) {
+        grid->setCurrentIndex(model->index(row, col + 1));
+    } else if (!ds->eof()) {
+        const int antes = ds->recNo();
+        ds->next();
+        if (ds->recNo() != antes)
+            grid->setCurrentIndex(model->index(ds->recNo(), 1));
+    }
+}
+
+// ---------------------------------------------------------------- money fields
+
+void TFrmFicha::EdtValorKeyPress(QObject*, QChar& key)
+{
+    if (key == QChar(8) || key == QLatin1Char(',') || (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
+        return;
+    key = QChar(0);
+}
+
+void TFrmFicha::EdtValorExit(QObject* sender)
+{
+    auto* campo = qobject_cast<QLineEdit*>(sender);
+    if (!campo || campo->text().trimmed().isEmpty())
+        return;
+    const std::optional<Currency> valor = Currency::fromDecimalText(RetornarMoedaStr(campo->text()));
+    if (valor) {
+        campo->setText(formato::valor(*valor));
+    } else {
+        kolvar::mostrarErro(QStringLiteral("Valor inválido"));
+        campo->setFocus();
+    }
+}

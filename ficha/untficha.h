@@ -1,0 +1,237 @@
+#pragma once
+// TFrmFicha: the ledger screen of one process. The clerk sees and edits the
+// process's dates, budget, fees and money movements here; the payment
+// dialogs, the budget catalog, the password screen and the ficha print are
+// opened from it.
+//
+// The class is split over several files:
+//   untficha.cpp          creation, show/close/destroy, states, keyboard, money fields
+//   fichalayout.cpp       the widgets and their places
+//   fichalocalizar.cpp    process lookup, payment list, fees, totals table
+//   fichaorcamento.cpp    the budget table, its grid and its buttons
+#include <QDate>
+#include <QStringList>
+
+#include "currency.h"
+#include "ficha_export.h"
+#include "untpadrao.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTableWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TDateMaskEdit;
+
+namespace kolvar {
+class DataSet;
+class DataSetModel;
+class MemTable;
+}  // namespace kolvar
+
+// The editing state of the Ficha: viewing, including, editing.
+enum TCadState { csBrowse, csInsert, csEdit };
+
+class FICHA_EXPORT TFrmFicha : public TFrmPadrao {
+    Q_OBJECT
+public:
+    TFrmFicha();
+    ~TFrmFicha() override;
+
+    // ---- editing state
+    TCadState CadState() const { return m_cadState; }
+    void SetCadState(TCadState state);
+
+    // ---- values kept by the screen (plain setters unless noted)
+    QString Usuario() const { return m_usuario; }
+    void SetUsuario(const QString& v) { m_usuario = v; }
+    int CodProprietario() const { return m_codProprietario; }
+    void SetCodProprietario(int v) { m_codProprietario = v; }
+    QString NomeProprietario() const { return m_nomeProprietario; }
+    void SetNomeProprietario(const QString& v) { m_nomeProprietario = v; }
+    QString Chassi() const { return m_chassi; }
+    void SetChassi(const QString& v) { m_chassi = v; }
+    QString Placa() const { return m_placa; }
+    // Also writes the value into edtHistoricoPgto.
+    void SetPlaca(const QString& v);
+    int CodLoja() const { return m_codLoja; }
+    void SetCodLoja(int v) { m_codLoja = v; }
+    QString NomeLoja() const { return m_nomeLoja; }
+    // Also makes the budget grid's "Loja" column read-only while the name is blank.
+    void SetNomeLoja(const QString& v);
+    int Servico() const { return m_servico; }
+    void SetServico(int v) { m_servico = v; }
+    int CodLcto() const { return m_codLcto; }
+    void SetCodLcto(int v) { m_codLcto = v; }
+    int CodUnid() const { return m_codUnid; }
+    void SetCodUnid(int v) { m_codUnid = v; }
+
+    Currency VLOrcamento() const { return m_vlOrcamento; }
+    void SetVLOrcamento(Currency v) { m_vlOrcamento = v; }
+    Currency VCOrcamento() const { return m_vcOrcamento; }
+    void SetVCOrcamento(Currency v) { m_vcOrcamento = v; }
+    Currency VLRecebido() const { return m_vlRecebido; }
+    void SetVLRecebido(Currency v) { m_vlRecebido = v; }
+    Currency VCRecebido() const { return m_vcRecebido; }
+    void SetVCRecebido(Currency v) { m_vcRecebido = v; }
+    Currency VLCredito() const { return m_vlCredito; }
+    void SetVLCredito(Currency v) { m_vlCredito = v; }
+    Currency VCCredito() const { return m_vcCredito; }
+    void SetVCCredito(Currency v) { m_vcCredito = v; }
+    Currency VLDebito() const { return m_vlDebito; }
+    void SetVLDebito(Currency v) { m_vlDebito = v; }
+    Currency VCDebito() const { return m_vcDebito; }
+    void SetVCDebito(Currency v) { m_vcDebito = v; }
+
+    // The complement as loaded, for the change log (a null date is no date).
+    QDate LDataDUT, LDataVistoria, LDataInmetro, LData;
+    QDate LDataAgenda1, LDataAgenda2, LDataAgenda3, LDataAgenda4;
+    Currency LValor;
+
+    // One entry per row of LtvPgto, in the same order.
+    QStringList PgtoCodigos, PgtoEstornos, PgtoLancamentos, PgtoAutorizados, PgtoEstornaveis;
+    // Lines of the change log being built.
+    QStringList LinhasLog;
+
+    bool ProcessoCarregado() const { return m_processoCarregado; }
+    bool InclusaoOrcamentoLiberada() const { return m_inclusaoOrcamentoLiberada; }
+
+    // ---- lookup and totals
+    bool LocalizarProcesso(const QString& data, int nro);
+    void MostrarValores();
+    void LimparCampos();
+
+    // ---- handlers
+    void FormShow(QObject* sender);
+    void FormClose(QObject* sender);
+    void FormDestroy(QObject* sender);
+    void BtnIncluirClick();
+    void BtnAlterarClick();
+    void BtnCancelarClick();
+    void BtnFecharClick();
+    void EdtValorKeyPress(QObject* sender, QChar& key);
+    void EdtValorExit(QObject* sender);
+    void LtvPgtoSelectItem();
+    void LtvPgtoExit();
+    // The background of a row of LtvPgto: lime when its posting is authorised.
+    QColor LtvPgtoCustomDrawItem(int row) const;
+
+    void CdsOrcamentoAfterInsert(kolvar::DataSet& ds);
+    void CdsOrcamentoBeforePost(kolvar::DataSet& ds);
+    void CdsOrcamentoAfterPost(kolvar::DataSet& ds);
+    void GridOrcamentoExit();
+    void BtnOrcamentoClick();
+    void BtnRemoverClick();
+
+    // ---- in-memory tables
+    kolvar::MemTable* CdsOrcamento = nullptr;
+    kolvar::MemTable* CdsCaixa = nullptr;
+    kolvar::MemTable* CdsEstorno = nullptr;
+    kolvar::MemTable* CdsCartao = nullptr;
+    kolvar::MemTable* CdsFinanciamento = nullptr;
+    kolvar::DataSetModel* DsOrcamento = nullptr;
+
+    // ---- controls
+    QFrame* PnAgenda = nullptr;
+    QLabel* LblProcesso = nullptr;
+    QLabel* LblFicha = nullptr;
+    QLabel* LblLoja = nullptr;
+    TDateMaskEdit* dtpDut = nullptr;
+    TDateMaskEdit* edtdata = nullptr;
+    TDateMaskEdit* dtpVistoria = nullptr;
+    TDateMaskEdit* dtpInMetro = nullptr;
+    QLineEdit* edtObservacao = nullptr;
+
+    QFrame* PnOrcamento = nullptr;
+    QTableView* GridOrcamento = nullptr;
+    QPushButton* BtnOrcamento = nullptr;
+    QPushButton* BtnRemover = nullptr;
+    QLabel* LblOrcTotalLoja = nullptr;     // footer sum TOTAL_LOJA
+    QLabel* LblOrcTotalCliente = nullptr;  // footer sum TOTAL_CLIENTE
+
+    QFrame* PnComplemento = nullptr;
+    QTableWidget* GridSenha = nullptr;
+    QLabel* LblTotal = nullptr;
+    QFrame* PnValor = nullptr;  // hidden, zero size: holds edtValor
+    QLineEdit* edtValor = nullptr;
+
+    QFrame* PnPagamentos = nullptr;
+    QComboBox* CmbAgente = nullptr;
+    QLineEdit* edtHistoricoPgto = nullptr;
+    QLineEdit* edtValorPgto = nullptr;
+    QPushButton* btnAdicionar = nullptr;
+    QTreeWidget* LtvPgto = nullptr;
+    QPushButton* btnEstorno = nullptr;
+    QPushButton* BtnSaida = nullptr;
+    QToolButton* BtnDtComisLoja = nullptr;
+    QLabel* LblAgenda = nullptr;
+    TDateMaskEdit* EdtAgenda1 = nullptr;
+    TDateMaskEdit* EdtAgenda2 = nullptr;
+    TDateMaskEdit* EdtAgenda3 = nullptr;
+    TDateMaskEdit* EdtAgenda4 = nullptr;
+    QLabel *LblLojaOrc = nullptr, *LblLojaRec = nullptr, *LblLojaARec = nullptr,
+           *LblLojaDeb = nullptr, *LblLojaCred = nullptr;
+    QLabel *LblClienteOrc = nullptr, *LblClienteRec = nullptr, *LblClienteARec = nullptr,
+           *LblClienteDeb = nullptr, *LblClienteCred = nullptr;
+    QLabel *LblTotalOrc = nullptr, *LblTotalRec = nullptr, *LblTotalARec = nullptr,
+           *LblTotalDeb = nullptr, *LblTotalCred = nullptr;
+
+    QFrame* PnFuncoes = nullptr;
+    QPushButton* BtnIncluir = nullptr;
+    QPushButton* BtnConsultar = nullptr;
+    QPushButton* BtnAlterar = nullptr;
+    QPushButton* BtnGravar = nullptr;
+    QPushButton* BtnCancelar = nullptr;
+    QPushButton* BtnLogs = nullptr;
+    QPushButton* BtnImprimir = nullptr;
+    QPushButton* BtnFechar = nullptr;
+
+    QFrame* PnConsulta = nullptr;
+    QFrame* PnLogs = nullptr;
+
+protected:
+    void FormCreate(QObject* sender) override;
+    void FormKeyPress(QObject* sender, QChar& key) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+public slots:
+    void done(int result) override;
+
+private:
+    void CriarLayout();
+    void CriarTabelas();
+    void LigarEventos();
+    void CarregarOrcamento(const QString& data, int nro, int servico);
+    void CarregarPagamentos(const QString& data, int nro);
+    void CarregarTaxas(const QString& data, int nro);
+    void AtualizarRodapeOrcamento();
+    // The data grid that sender (the grid or its cell editor) belongs to, or null.
+    QTableView* GradeDeDados(QObject* sender) const;
+    void AndarNaGrade(QTableView* grid, QObject* sender, QChar& key);
+
+    TCadState m_cadState = csBrowse;
+    QString m_usuario;
+    int m_codProprietario = 0;
+    QString m_nomeProprietario;
+    QString m_chassi;
+    QString m_placa;
+    int m_codLoja = 0;
+    QString m_nomeLoja;
+    int m_servico = 0;
+    int m_codLcto = 0;
+    int m_codUnid = 0;
+    Currency m_vlOrcamento, m_vcOrcamento, m_vlRecebido, m_vcRecebido;
+    Currency m_vlCredito, m_vcCredito, m_vlDebito, m_vcDebito;
+
+    bool m_processoCarregado = false;
+    bool m_inclusaoOrcamentoLiberada = true;
+    bool m_shown = false;
+    bool m_closing = false;
+    bool m_destroyed = false;
+};
