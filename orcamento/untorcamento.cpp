@@ -1,0 +1,499 @@
+#include "untorcamento.h"
+
+#include "classregistry.h"
+#include "dataset/dataset_model.h"
+#include "dataset/query.h"
+#include "formato.h"
+#include "message_service.h"
+#include "untcadastros.h"
+#include "untfinancelink.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QValidator>
+
+KOLVAR_REGISTER_CLASS(TFrmOrcamento);
+
+TFrmOrcamento* FrmOrcamento = nullptr;
+
+namespace {
+
+using kolvar::DataSet;
+using kolvar::Query;
+
+Query& QOrcamento()
+{
+    return *DtmCadastros->QOrcamento;
+}
+
+Query& QConsultaCadastros()
+{
+    return *DtmCadastros->QConsulta;
+}
+
+Query& QPlanoContas()
+{
+    return *DtmFinanceLink->QPlanoContas;
+}
+
+// Texts of the errors that reach a screen (database, dataset, conversion):
+// all of them carry a UTF-8 message meant for the operator.
+QString textoDoErro(const std::exception& erro)
+{
+    return QString::fromUtf8(erro.what());
+}
+
+// The account of a catalog item in the finance database.
+QString contaDoItem(int codigo)
+{
+    return QStringLiteral("6.01.") + kolvar::formato::zeros(codigo, 2);
+}
+
+class MaiusculasValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+// The legend's square: red fill, maroon border.
+class Quadrado final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(QColor(128, 0, 0));
+        p.setBrush(QColor(255, 0, 0));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+// Paints each cell with the colours the screen chooses for its row.
+class CoresDoOrcamento final : public QStyledItemDelegate {
+public:
+    CoresDoOrcamento(const TFrmOrcamento* tela, QObject* parent) : QStyledItemDelegate(parent), m_tela(tela) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const bool selecionada = option->state & QStyle::State_Selected;
+        const auto cores = m_tela->GridOrcamentoDrawColumnCell(index.row(), selecionada);
+        if (!cores)
+            return;
+        if (selecionada) {
+            option->palette.setColor(QPalette::Highlight, cores->fundo);
+            option->palette.setColor(QPalette::HighlightedText, cores->texto);
+        } else {
+            option->backgroundBrush = cores->fundo;
+            option->palette.setColor(QPalette::Text, cores->texto);
+        }
+    }
+
+private:
+    const TFrmOrcamento* m_tela;
+};
+
+QPushButton* botao(QWidget* parent, const char* nome, const QString& texto, QStyle::StandardPixmap figura,
+                   QRect geometria)
+{
+    auto* b = new QPushButton(parent->style()->standardIcon(figura), texto, parent);
+    b->setObjectName(QLatin1String(nome));
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setGeometry(geometria);
+    return b;
+}
+
+QLineEdit* edit(QWidget* parent, const char* nome, int maximo, QRect geometria)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(nome));
+    e->setMaxLength(maximo);
+    e->setFrame(false);
+    e->setValidator(new MaiusculasValidator(e));
+    e->setGeometry(geometria);
+    return e;
+}
+
+QLabel* rotulo(QWidget* parent, const char* nome, const QString& texto, QPoint posicao)
+{
+    auto* l = new QLabel(texto, parent);
+    l->setObjectName(QLatin1String(nome));
+    l->adjustSize();
+    l->move(posicao);
+    return l;
+}
+
+}  // namespace
+
+TFrmOrcamento::TFrmOrcamento(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("FrmOrcamento"));
+    setWindowTitle(QStringLiteral("Orçamento"));
+    setFixedSize(471, 322);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    criarControles();
+    // Key preview: the screen looks at every key bound for one of its controls.
+    qApp->installEventFilter(this);
+    FormCreate(this);
+}
+
+TFrmOrcamento::~TFrmOrcamento()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    FormDestroy(this);
+    if (FrmOrcamento == this)
+        FrmOrcamento = nullptr;
+}
+
+void TFrmOrcamento::criarControles()
+{
+    Label1 = rotulo(this, "Label1", QStringLiteral("Código"), {8, 8});
+    Label2 = rotulo(this, "Label2", QStringLiteral("Descrição"), {64, 8});
+    BtnAdicionar = botao(this, "BtnAdicionar", QStringLiteral("&Adicionar"), QStyle::SP_FileIcon,
+                         {112, 48, 75, 21});
+    EdtCodigo = edit(this, "EdtCodigo", 2, {8, 24, 49, 21});
+    EdtDescricao = edit(this, "EdtDescricao", 45, {64, 24, 401, 21});
+    BtnGravar = botao(this, "BtnGravar", QStringLiteral("&Gravar"), QStyle::SP_DialogSaveButton,
+                      {192, 48, 75, 21});
+    BtnCancelar = botao(this, "BtnCancelar", QStringLiteral("&Cancelar"), QStyle::SP_DialogCancelButton,
+                        {272, 48, 75, 21});
+
+    GridOrcamento = new QTableView(this);
+    GridOrcamento->setObjectName(QStringLiteral("GridOrcamento"));
+    GridOrcamento->setGeometry(8, 72, 457, 225);
+    GridOrcamento->setFrameShape(QFrame::Box);
+    GridOrcamento->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridOrcamento->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridOrcamento->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridOrcamento->setTabKeyNavigation(true);
+    GridOrcamento->setShowGrid(true);
+    GridOrcamento->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    GridOrcamento->verticalHeader()->setDefaultSectionSize(18);
+    GridOrcamento->verticalHeader()->setFixedWidth(12);  // the row indicator
+    GridOrcamento->setItemDelegate(new CoresDoOrcamento(this, GridOrcamento));
+
+    Shape1 = new Quadrado(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(8, 299, 16, 16);
+    Label3 = rotulo(this, "Label3", QStringLiteral("Serviços Já Na Ficha"), {28, 300});
+    {
+        QFont f(QStringLiteral("Arial"), 8);
+        f.setBold(true);
+        Label3->setFont(f);
+        QPalette pal = Label3->palette();
+        pal.setColor(QPalette::WindowText, QColor(128, 0, 0));
+        Label3->setPalette(pal);
+        Label3->adjustSize();
+    }
+    BtnSelecionar = botao(this, "BtnSelecionar", QStringLiteral("&Selecionar"), QStyle::SP_DialogApplyButton,
+                          {198, 299, 75, 21});
+    BtnFechar = botao(this, "BtnFechar", QStringLiteral("&Fechar"), QStyle::SP_DialogCloseButton,
+                      {390, 299, 75, 21});
+
+    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
+                       static_cast<QWidget*>(Label3), Shape1})
+        w->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(BtnAdicionar, EdtCodigo);
+    setTabOrder(EdtCodigo, EdtDescricao);
+    setTabOrder(EdtDescricao, BtnGravar);
+    setTabOrder(BtnGravar, BtnCancelar);
+    setTabOrder(BtnCancelar, GridOrcamento);
+    setTabOrder(GridOrcamento, BtnSelecionar);
+    setTabOrder(BtnSelecionar, BtnFechar);
+
+    connect(BtnAdicionar, &QPushButton::clicked, this, &TFrmOrcamento::BtnAdicionarClick);
+    connect(BtnGravar, &QPushButton::clicked, this, &TFrmOrcamento::BtnGravarClick);
+    connect(BtnCancelar, &QPushButton::clicked, this, &TFrmOrcamento::BtnCancelarClick);
+    connect(BtnSelecionar, &QPushButton::clicked, this, &TFrmOrcamento::BtnSelecionarClick);
+    connect(BtnFechar, &QPushButton::clicked, this, &TFrmOrcamento::BtnFecharClick);
+    connect(GridOrcamento, &QTableView::doubleClicked, this, &TFrmOrcamento::GridOrcamentoDblClick);
+}
+
+void TFrmOrcamento::FormCreate(QObject*)
+{
+    Orcamentos.clear();
+    m_selecionado = false;
+    Codigo = 0;
+    Descricao.clear();
+
+    m_orcamento = &QOrcamento();
+    m_modelo = new kolvar::DataSetModel(m_orcamento, this);
+    m_modelo->setColumns({{QStringLiteral("ORCODIGO"), QStringLiteral("Código"), 52, true},
+                          {QStringLiteral("ORDESCRICAO"), QStringLiteral("Descrição"), 371, true}});
+    m_modelo->setReadOnly(true);
+    GridOrcamento->setModel(m_modelo);
+    GridOrcamento->setColumnWidth(0, 52);
+    GridOrcamento->setColumnWidth(1, 371);
+    // The grid's highlighted row is the catalog's current row, both ways.
+    connect(GridOrcamento->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) {
+                if (atual.isValid() && atual.row() != m_orcamento->recNo())
+                    m_modelo->setCurrentRow(atual.row());
+            });
+    connect(m_orcamento, &DataSet::currentChanged, this, [this](int linha) {
+        if (linha >= 0 && GridOrcamento->currentIndex().row() != linha)
+            GridOrcamento->selectRow(linha);
+    });
+    connect(m_orcamento, &DataSet::dataReset, this, [this]() {
+        if (m_orcamento->recNo() >= 0)
+            GridOrcamento->selectRow(m_orcamento->recNo());
+    });
+
+    try {
+        m_orcamento->close();
+        m_orcamento->open();
+    } catch (const std::exception& erro) {
+        kolvar::mostrarErro(textoDoErro(erro));
+    }
+    if (m_orcamento->recNo() >= 0)
+        GridOrcamento->selectRow(m_orcamento->recNo());
+}
+
+void TFrmOrcamento::FormDestroy(QObject*)
+{
+    if (m_orcamento)
+        m_orcamento->close();
+    Orcamentos.clear();
+}
+
+void TFrmOrcamento::showEvent(QShowEvent* event)
+{
+    if (!m_mostrado) {
+        m_mostrado = true;
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+        BtnAdicionar->setFocus();
+    }
+    QDialog::showEvent(event);
+}
+
+bool TFrmOrcamento::jaNaFicha(const QString& codigo) const
+{
+    return Orcamentos.contains(codigo, Qt::CaseInsensitive);
+}
+
+std::optional<TFrmOrcamento::CoresCelula> TFrmOrcamento::GridOrcamentoDrawColumnCell(int row,
+                                                                                     bool selecionada) const
+{
+    if (Orcamentos.isEmpty() || !m_orcamento || !m_orcamento->active())
+        return std::nullopt;
+    const int campo = m_orcamento->fieldIndex(QStringLiteral("ORCODIGO"));
+    if (campo < 0 || row < 0 || row >= m_orcamento->recordCount())
+        return std::nullopt;
+    const bool naFicha = jaNaFicha(m_orcamento->valueAt(row, campo).toString());
+    const QColor branco(255, 255, 255);
+    if (selecionada)
+        return CoresCelula{naFicha ? QColor(128, 0, 0) : QColor(0, 0, 128), branco};
+    if (naFicha)
+        return CoresCelula{QColor(255, 0, 0), branco};
+    return CoresCelula{branco, QColor(0, 0, 0)};
+}
+
+void TFrmOrcamento::limparEdits()
+{
+    EdtCodigo->clear();
+    EdtDescricao->clear();
+}
+
+void TFrmOrcamento::BtnAdicionarClick()
+{
+    try {
+        if (m_orcamento->isEditing())
+            m_orcamento->cancel();
+        limparEdits();
+        Query& q = QConsultaCadastros();
+        q.close();
+        q.sql().clear();
+        q.sql().add(QStringLiteral("SELECT MAX(ORCODIGO) FROM CDORCAMENTO WHERE ORCODIGO<>99"));
+        q.open();
+        Codigo = q.field(0).asInteger();  // null (no item besides 99) reads as 0
+        q.close();
+    } catch (const std::exception& erro) {
+        QConsultaCadastros().close();
+        kolvar::mostrarErro(textoDoErro(erro));
+        return;
+    }
+    EdtCodigo->setText(QString::number(Codigo + 1));
+    EdtDescricao->setFocus();
+}
+
+void TFrmOrcamento::BtnGravarClick()
+{
+    const QString textoCodigo = EdtCodigo->text().trimmed();
+    const QString descricao = EdtDescricao->text().trimmed();
+    if (textoCodigo.isEmpty() || descricao.isEmpty())
+        return;
+    // Checked before anything is touched, so a bad code leaves no row behind.
+    bool numero = false;
+    const int codigo = textoCodigo.toInt(&numero);
+    if (!numero) {
+        kolvar::mostrarErro(QStringLiteral("'%1' não é um número inteiro válido.").arg(textoCodigo));
+        EdtCodigo->setFocus();
+        return;
+    }
+
+    try {
+        // A change the database refused earlier is still pending: the edits
+        // hold what the clerk wants, so start again from them.
+        if (m_orcamento->isEditing())
+            m_orcamento->cancel();
+        if (m_orcamento->locate(QStringLiteral("ORCODIGO"), codigo)) {
+            m_orcamento->edit();
+        } else {
+            m_orcamento->append();
+            m_orcamento->fieldByName(QStringLiteral("ORCODIGO")).setAsInteger(codigo);
+        }
+        m_orcamento->fieldByName(QStringLiteral("ORDESCRICAO")).setAsString(descricao);
+        m_orcamento->post();
+    } catch (const std::exception& erro) {
+        kolvar::mostrarErro(textoDoErro(erro));
+        return;
+    }
+    if (!DtmCadastros->Comitar()) {
+        // Rolled back by Comitar: the grid must not show an item that is not stored.
+        kolvar::mostrarErro(QStringLiteral("Não foi possível gravar o item %1 no cadastro de orçamentos.")
+                                .arg(codigo));
+        try {
+            m_orcamento->close();
+            m_orcamento->open();
+        } catch (const std::exception& erro) {
+            kolvar::mostrarErro(textoDoErro(erro));
+        }
+        return;
+    }
+
+    if (!gravarConta(codigo, descricao))
+        return;
+    limparEdits();
+    BtnAdicionar->setFocus();
+}
+
+bool TFrmOrcamento::gravarConta(int codigo, const QString& descricao)
+{
+    Query& q = QPlanoContas();
+    try {
+        q.close();
+        q.sql().clear();
+        q.sql().add(QStringLiteral("SELECT * FROM FIN_PLANOCONTAS WHERE FPCCODIGO=:FPCCODIGO"));
+        q.setParam(QStringLiteral("FPCCODIGO"), contaDoItem(codigo));
+        q.open();
+        if (q.isEmpty()) {
+            q.append();
+            q.fieldByName(QStringLiteral("FPCCODIGO")).setAsString(contaDoItem(codigo));
+        } else {
+            q.edit();
+        }
+        q.fieldByName(QStringLiteral("FPCDESCRICAO")).setAsString(descricao);
+        q.fieldByName(QStringLiteral("FPCSALDO")).setAsCurrency(Currency());
+        q.post();
+        q.close();
+    } catch (const std::exception& erro) {
+        q.close();
+        kolvar::mostrarErro(textoDoErro(erro));
+        return false;
+    }
+    return true;
+}
+
+void TFrmOrcamento::BtnCancelarClick()
+{
+    const bool inserindo = m_orcamento->state() == DataSet::State::Insert;
+    if (m_orcamento->isEditing())
+        m_orcamento->cancel();
+    DtmCadastros->Desfazer();
+    if (inserindo) {
+        limparEdits();
+        return;
+    }
+    if (m_orcamento->active() && m_orcamento->locate(QStringLiteral("ORCODIGO"), Codigo)) {
+        EdtCodigo->setText(m_orcamento->fieldByName(QStringLiteral("ORCODIGO")).asString());
+        EdtDescricao->setText(m_orcamento->fieldByName(QStringLiteral("ORDESCRICAO")).asString());
+    }
+}
+
+void TFrmOrcamento::GridOrcamentoDblClick()
+{
+    if (!m_orcamento->active() || m_orcamento->isEmpty())
+        return;
+    EdtCodigo->setText(m_orcamento->fieldByName(QStringLiteral("ORCODIGO")).asString());
+    EdtDescricao->setText(m_orcamento->fieldByName(QStringLiteral("ORDESCRICAO")).asString());
+    Codigo = m_orcamento->fieldByName(QStringLiteral("ORCODIGO")).asInteger();
+}
+
+void TFrmOrcamento::BtnSelecionarClick()
+{
+    if (!m_orcamento->active() || m_orcamento->isEmpty())
+        return;
+    if (jaNaFicha(m_orcamento->fieldByName(QStringLiteral("ORCODIGO")).asString())) {
+        kolvar::avisar(QStringLiteral("Este serviço já está disponível na ficha!"));
+        return;
+    }
+    m_selecionado = true;
+    Codigo = m_orcamento->fieldByName(QStringLiteral("ORCODIGO")).asInteger();
+    Descricao = m_orcamento->fieldByName(QStringLiteral("ORDESCRICAO")).asString();
+    accept();
+}
+
+void TFrmOrcamento::BtnFecharClick()
+{
+    close();
+}
+
+void TFrmOrcamento::done(int result)
+{
+    FormClose(this);
+    QDialog::done(result);
+}
+
+void TFrmOrcamento::FormClose(QObject*)
+{
+    if (!m_selecionado) {
+        Codigo = 0;
+        Descricao.clear();
+    }
+}
+
+void TFrmOrcamento::FormKeyPress(QObject*, QChar& key)
+{
+    if (key == QChar(13)) {
+        key = QChar(0);
+        focusNextChild();
+    }
+}
+
+bool TFrmOrcamento::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || !isVisible())
+        return false;
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    if (keyEvent->key() != Qt::Key_Return && keyEvent->key() != Qt::Key_Enter)
+        return false;
+    QChar key(13);
+    FormKeyPress(watched, key);
+    return key.isNull();
+}

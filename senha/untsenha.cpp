@@ -1,0 +1,341 @@
+#include "untsenha.h"
+
+#include "classregistry.h"
+#include "message_service.h"
+#include "dataset/query.h"
+#include "settings.h"
+#include "untconsultas.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTabWidget>
+#include <QValidator>
+
+KOLVAR_REGISTER_CLASS(TFrmSenha);
+
+namespace {
+
+// Turns whatever is typed into upper case as it is typed, so comparisons
+// with stored upper-case codes and names need no case folding.
+class MaiusculasValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+// The rounded rectangle behind the challenge.
+class FormaArredondada final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0, 128, 0), 1));
+        p.setBrush(QColor(128, 255, 128));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+QLabel* rotulo(QWidget* parent, const char* nome, const QString& texto, int x, int y, bool negrito)
+{
+    auto* l = new QLabel(texto, parent);
+    l->setObjectName(QLatin1String(nome));
+    if (negrito) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    l->adjustSize();
+    l->move(x, y);
+    return l;
+}
+
+QLineEdit* edit(QWidget* parent, const char* nome, int maximo, bool senha, QRect geometria)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(nome));
+    e->setMaxLength(maximo);
+    e->setFrame(false);
+    e->setValidator(new MaiusculasValidator(e));
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::Base, QColor(249, 249, 249));
+    e->setPalette(pal);
+    if (senha) {
+        e->setEchoMode(QLineEdit::Password);
+        // The mask character is the style's choice unless the sheet fixes it.
+        e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    }
+    e->setGeometry(geometria);
+    return e;
+}
+
+QPushButton* botao(QWidget* parent, const char* nome, const QString& texto, QRect geometria)
+{
+    auto* b = new QPushButton(texto, parent);
+    b->setObjectName(QLatin1String(nome));
+    // Enter steps to the next field; it never presses a button.
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setGeometry(geometria);
+    return b;
+}
+
+// Whether an operator with this name and password (a manager, when asked)
+// exists. Both reach the database only as bound parameters.
+bool operadorEncontrado(const QString& nome, const QString& senha, bool gerente)
+{
+    kolvar::Query* q = DtmConsultas->QConsulta;
+    q->close();
+    q->sql().clear();
+    q->sql() << QStringLiteral("SELECT USCODIGO FROM CDUSUARIO WHERE USNOME=:USNOME")
+             << QStringLiteral("AND USSENHA=:USSENHA");
+    if (gerente)
+        q->sql() << QStringLiteral("AND USGERENTE=:USGERENTE");
+    q->setParam(QStringLiteral("USNOME"), nome);
+    q->setParam(QStringLiteral("USSENHA"), senha);
+    if (gerente)
+        q->setParam(QStringLiteral("USGERENTE"), QStringLiteral("S"));
+    q->open();
+    const bool encontrado = !q->isEmpty();
+    q->close();
+    return encontrado;
+}
+
+}  // namespace
+
+TFrmSenha::TFrmSenha(QWidget* parent) : TFrmPadrao(parent)
+{
+    setObjectName(QStringLiteral("FrmSenha"));
+    // A tool window: small caption, fixed border.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(QStringLiteral("Acesso à Função - Somente por Senha"));
+    setClientSize(320, 182);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(255, 255, 230));
+    setPalette(pal);
+    criarControles();
+    FormCreate(this);
+}
+
+TFrmSenha::~TFrmSenha() = default;
+
+void TFrmSenha::criarControles()
+{
+    Panel2 = new QLabel(QStringLiteral("ACESSO RESTRITO"), this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setGeometry(0, 0, 320, 21);
+    Panel2->setAlignment(Qt::AlignCenter);
+    Panel2->setAutoFillBackground(true);
+    {
+        QPalette pal = Panel2->palette();
+        pal.setColor(QPalette::Window, QColor(128, 128, 128));
+        pal.setColor(QPalette::WindowText, Qt::white);
+        Panel2->setPalette(pal);
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(16);
+        f.setBold(true);
+        Panel2->setFont(f);
+    }
+
+    PcSenha = new QTabWidget(this);
+    PcSenha->setObjectName(QStringLiteral("PcSenha"));
+    PcSenha->setGeometry(0, 21, 320, 128);
+    {
+        QFont f(QStringLiteral("Tahoma"));
+        f.setPixelSize(11);
+        PcSenha->setFont(f);
+    }
+
+    TsFixo = new QWidget();
+    TsFixo->setObjectName(QStringLiteral("TsFixo"));
+    PcSenha->addTab(TsFixo, QStringLiteral("Senha Fixa"));
+    LblSenha = rotulo(TsFixo, "LblSenha", QStringLiteral("Digite a senha para habilitar a função:"), 8, 6, true);
+    EdtSenha = edit(TsFixo, "EdtSenha", 20, true, QRect(8, 22, 200, 19));
+    Label1 = rotulo(TsFixo, "Label1",
+                    QStringLiteral("Repita os caracteres abaixo p/ confirmação da senha:"), 8, 46, true);
+    Shape1 = new FormaArredondada(TsFixo);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(8, 62, 100, 30);
+    QLabel** desafio[] = {&LblRandom1, &LblRandom2, &LblRandom3, &LblRandom4};
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setPixelSize(16);
+    for (int i = 0; i < 4; ++i) {
+        auto* l = new QLabel(Shape1);
+        l->setObjectName(QStringLiteral("LblRandom%1").arg(i + 1));
+        l->setFont(courier);
+        l->setAlignment(Qt::AlignCenter);
+        l->setGeometry(10 + i * 20, 5, 20, 20);
+        *desafio[i] = l;
+    }
+    EdtImagem = edit(TsFixo, "EdtImagem", 4, false, QRect(116, 68, 60, 19));
+
+    TsBanco = new QWidget();
+    TsBanco->setObjectName(QStringLiteral("TsBanco"));
+    PcSenha->addTab(TsBanco, QStringLiteral("Senha Banco"));
+    Label2 = rotulo(TsBanco, "Label2", QStringLiteral("Digite o usuário e a senha para habilitar a função:"),
+                    8, 6, true);
+    Label3 = rotulo(TsBanco, "Label3", QStringLiteral("Usuário:"), 8, 32, false);
+    EdtUsuario = edit(TsBanco, "EdtUsuario", 20, false, QRect(60, 30, 200, 19));
+    Label4 = rotulo(TsBanco, "Label4", QStringLiteral("Senha:"), 8, 58, false);
+    EdtSenha2 = edit(TsBanco, "EdtSenha2", 20, true, QRect(60, 56, 200, 19));
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, 149, 320, 33);
+    Panel1->setAutoFillBackground(true);
+    {
+        QPalette pal = Panel1->palette();
+        pal.setColor(QPalette::Window, QColor(229, 229, 229));
+        Panel1->setPalette(pal);
+    }
+    BtnAcessar = botao(Panel1, "BtnAcessar", QStringLiteral("&Acessar"), QRect(150, 4, 75, 25));
+    BtnFechar = botao(Panel1, "BtnFechar", QStringLiteral("&Fechar"), QRect(233, 4, 75, 25));
+    connect(BtnAcessar, &QPushButton::clicked, this, &TFrmSenha::BtnAcessarClick);
+    connect(BtnFechar, &QPushButton::clicked, this, &TFrmSenha::BtnFecharClick);
+}
+
+void TFrmSenha::FormCreate(QObject* sender)
+{
+    TFrmPadrao::FormCreate(sender);
+    if (!PcSenha)
+        return;  // the base constructor's call: the controls do not exist yet
+    SetModo(msFixo);
+    SetAcessar(false);
+    // An unset default leaves an empty code, which no typed password matches.
+    SetSenha(kolvar::settings::value(QLatin1String(kolvar::senha::kSenhaPadrao)));
+    SetMensagem(QString());
+}
+
+void TFrmSenha::SetModo(TModoSenha modo)
+{
+    Modo = modo;
+    QWidget* pagina = modo == msFixo ? TsFixo : TsBanco;
+    PcSenha->setCurrentWidget(pagina);
+    // The other page proves access another way: it stays visible but cannot be chosen.
+    PcSenha->setTabEnabled(PcSenha->indexOf(TsFixo), modo == msFixo);
+    PcSenha->setTabEnabled(PcSenha->indexOf(TsBanco), modo != msFixo);
+    if (modo != msFixo)
+        return;
+    QRandomGenerator gerador(quint32(QDateTime::currentMSecsSinceEpoch()));
+    const QLatin1String caracteres(kolvar::senha::kCaracteresDesafio);
+    for (QLabel* l : {LblRandom1, LblRandom2, LblRandom3, LblRandom4})
+        l->setText(QString(caracteres.at(int(gerador.bounded(quint32(caracteres.size()))))));
+}
+
+void TFrmSenha::SetSenha(const QString& senha)
+{
+    Senha = senha;
+}
+
+void TFrmSenha::SetAcessar(bool flag)
+{
+    Acessar = flag;
+    if (flag && !Mensagem.trimmed().isEmpty())
+        kolvar::informar(Mensagem);
+}
+
+void TFrmSenha::SetMensagem(const QString& mensagem)
+{
+    Mensagem = mensagem;
+}
+
+QString TFrmSenha::desafio() const
+{
+    return LblRandom1->text() + LblRandom2->text() + LblRandom3->text() + LblRandom4->text();
+}
+
+void TFrmSenha::showEvent(QShowEvent* event)
+{
+    TFrmPadrao::showEvent(event);
+    FormShow(this);
+}
+
+void TFrmSenha::FormShow(QObject*)
+{
+    if (Modo == msFixo)
+        EdtSenha->setFocus();
+    else
+        EdtUsuario->setFocus();
+}
+
+void TFrmSenha::BtnFecharClick()
+{
+    close();
+}
+
+void TFrmSenha::BtnAcessarClick()
+{
+    if (Modo == msFixo)
+        acessarFixo();
+    else
+        acessarBanco();
+}
+
+void TFrmSenha::acessarFixo()
+{
+    if (EdtSenha->text().trimmed().isEmpty()) {
+        kolvar::avisar(QStringLiteral("Você deve preencher a senha."));
+        EdtSenha->setFocus();
+        return;
+    }
+    if (EdtImagem->text().trimmed().isEmpty()) {
+        kolvar::avisar(QStringLiteral("Você deve digitar a sequência de caracteres gerada."));
+        EdtImagem->setFocus();
+        return;
+    }
+    if (desafio() != EdtImagem->text()) {
+        kolvar::avisar(QStringLiteral("A sequência de caracteres digitada não corresponde com a gerada."));
+        EdtImagem->setFocus();
+        return;
+    }
+    if (Senha != EdtSenha->text().trimmed()) {
+        kolvar::avisar(QStringLiteral("Senha inválida!"));
+        EdtSenha->setFocus();
+        return;
+    }
+    SetAcessar(true);
+    accept();
+}
+
+void TFrmSenha::acessarBanco()
+{
+    if (EdtUsuario->text().trimmed().isEmpty()) {
+        kolvar::avisar(QStringLiteral("Você deve preencher o usuário."));
+        EdtUsuario->setFocus();
+        return;
+    }
+    if (EdtSenha2->text().trimmed().isEmpty()) {
+        kolvar::avisar(QStringLiteral("Você deve preencher a senha."));
+        EdtSenha2->setFocus();
+        return;
+    }
+    bool encontrado = false;
+    try {
+        encontrado = operadorEncontrado(EdtUsuario->text().trimmed(), EdtSenha2->text().trimmed(),
+                                        Modo == msGerente);
+    } catch (const std::exception& erro) {
+        DtmConsultas->QConsulta->close();
+        // The database's own text (it names no bound value); the window stays open.
+        kolvar::mostrarErro(QString::fromUtf8(erro.what()));
+        return;
+    }
+    SetAcessar(encontrado);
+    if (Acessar) {
+        accept();
+        return;
+    }
+    kolvar::avisar(QStringLiteral("Usuário/Senha inválidos!"));
+    EdtUsuario->setFocus();
+}
