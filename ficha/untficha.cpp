@@ -165,8 +165,15 @@ void TFrmFicha::LigarEventos()
                 EdtValorKeyPress(obj, key);
                 return key.isNull();
             }
-            if (saidaDoCampo(event))
+            if (saidaDoCampo(event) && !m_saindoDoValor) {
+                // The field finishes its own leave first; the check (which
+                // may put the focus back) comes after, as an exit handler.
+                m_saindoDoValor = true;
+                QCoreApplication::sendEvent(obj, event);
+                m_saindoDoValor = false;
                 protegido([&] { EdtValorExit(obj); });
+                return true;
+            }
             return false;
         });
     }

@@ -234,4 +234,5 @@ private:
     bool m_shown = false;
     bool m_closing = false;
     bool m_destroyed = false;
+    bool m_saindoDoValor = false;
 };

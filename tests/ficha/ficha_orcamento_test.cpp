@@ -1,0 +1,240 @@
+// The process budget on the Ficha: loading, the shop check, the running
+// totals, adding from the catalog and removing.
+#include "ficha_fixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "dataset/dataset_model.h"
+#include "dataset/memtable.h"
+#include "modal.h"
+#include "untficha.h"
+#include "untorcamento.h"
+
+namespace kolvar::test {
+namespace {
+
+Currency reais(const char* texto)
+{
+    return *Currency::fromDecimalText(QString::fromLatin1(texto));
+}
+
+// The grid as the clerk sees it: service, shop, client per row.
+QStringList grade(TFrmFicha* f)
+{
+    QStringList rows;
+    for (int r = 0; r < f->DsOrcamento->rowCount(); ++r)
+        rows << QStringLiteral("%1|%2|%3")
+                    .arg(f->DsOrcamento->index(r, 0).data().toString(), f->DsOrcamento->index(r, 1).data().toString(),
+                         f->DsOrcamento->index(r, 2).data().toString());
+    return rows;
+}
+
+TEST_F(FichaTest, StandardItemsOfTheServiceInPositionOrder)
+{
+    Processo p;
+    p.servico = 3;
+    processo(p);
+    TFrmFicha* f = abrir(p);
+    EXPECT_EQ(grade(f), QStringList({"LICENCIAMENTO|0,00|0,00", "PLACA|0,00|0,00", "DESPACHANTE|0,00|0,00"}));
+    f->CdsOrcamento->first();
+    EXPECT_EQ(f->CdsOrcamento->fieldByName("PLANOCONTAS").asString(), QStringLiteral("6.01.02"));
+    EXPECT_EQ(f->CdsOrcamento->fieldByName("CODIGO").asInteger(), 2);
+    EXPECT_TRUE(f->VLOrcamento().isZero());
+    EXPECT_TRUE(f->VCOrcamento().isZero());
+    EXPECT_EQ(f->LblOrcTotalLoja->text(), QStringLiteral("0,00"));
+    EXPECT_FALSE(f->InclusaoOrcamentoLiberada());
+}
+
+TEST_F(FichaTest, StoredRowsOnlyAndNeverTheStandardOnes)
+{
+    Processo p;
+    p.servico = 3;
+    processo(p);
+    orcamentoGravado(p, 5, "10", "20");
+    orcamentoGravado(p, 1, "0", "30.5");
+    orcamentoGravado(p, 5, "1", "2");     // a second row of the same item adds up
+    orcamentoGravado(p, 42, "999", "999");  // not in the catalog: not shown
+    TFrmFicha* f = abrir(p);
+    QStringList rows = grade(f);
+    rows.sort();
+    EXPECT_EQ(rows, QStringList({"LACRACAO|11,00|22,00", "TRANSFERENCIA|0,00|30,50"}));
+    EXPECT_EQ(f->VLOrcamento(), reais("11"));
+    EXPECT_EQ(f->VCOrcamento(), reais("52,5"));
+    EXPECT_EQ(f->LblLojaOrc->text(), QStringLiteral("11,00"));
+    EXPECT_EQ(f->LblClienteOrc->text(), QStringLiteral("52,50"));
+    EXPECT_EQ(f->LblTotalOrc->text(), QStringLiteral("63,50"));
+    EXPECT_EQ(f->LblOrcTotalLoja->text(), QStringLiteral("11,00"));
+    EXPECT_EQ(f->LblOrcTotalCliente->text(), QStringLiteral("52,50"));
+}
+
+TEST_F(FichaTest, ShopAmountRefusedWithoutAShopClientAmountTaken)
+{
+    Processo p;
+    p.loja = "NULL";
+    processo(p);
+    orcamentoGravado(p, 1, "0", "40");
+    TFrmFicha* f = abrir(p);
+    EXPECT_EQ(f->CodLoja(), 0);
+    // No shop name: the "Loja" column cannot even be typed in.
+    EXPECT_FALSE(f->DsOrcamento->flags(f->DsOrcamento->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(f->DsOrcamento->flags(f->DsOrcamento->index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(f->DsOrcamento->flags(f->DsOrcamento->index(0, 0)) & Qt::ItemIsEditable);
+
+    // A shop amount reaching the table anyway is refused, the old amount back.
+    f->SetNomeLoja("SEM CODIGO");
+    EXPECT_FALSE(f->DsOrcamento->setData(f->DsOrcamento->index(0, 1), QStringLiteral("15,00")));
+    ASSERT_EQ(m_msgs->shown().size(), 1u);
+    EXPECT_EQ(m_msgs->shown()[0].kind, MessageKind::Warning);
+    EXPECT_EQ(m_msgs->lastText(), QStringLiteral("Nenhuma loja informada no processo."));
+    EXPECT_EQ(grade(f), QStringList({"TRANSFERENCIA|0,00|40,00"}));
+    EXPECT_FALSE(f->CdsOrcamento->isEditing());
+
+    m_msgs->clear();
+    EXPECT_TRUE(f->DsOrcamento->setData(f->DsOrcamento->index(0, 2), QStringLiteral("45,5")));
+    EXPECT_TRUE(m_msgs->shown().empty());
+    EXPECT_EQ(grade(f), QStringList({"TRANSFERENCIA|0,00|45,50"}));
+    EXPECT_EQ(f->LblClienteOrc->text(), QStringLiteral("45,50"));
+
+    // An empty amount posts as 0,00.
+    EXPECT_TRUE(f->DsOrcamento->setData(f->DsOrcamento->index(0, 2), QString()));
+    EXPECT_EQ(grade(f), QStringList({"TRANSFERENCIA|0,00|0,00"}));
+}
+
+TEST_F(FichaTest, SecondLoadStopsAtAStoredShopAmountWithoutShop)
+{
+    Processo comLoja;
+    processo(comLoja);
+    Processo semLoja;
+    semLoja.nro = 2;
+    semLoja.loja = "NULL";
+    processo(semLoja);
+    orcamentoGravado(semLoja, 1, "25", "10");
+
+    // The first load of a screen does not check.
+    TFrmFicha* f = abrir(semLoja);
+    EXPECT_EQ(grade(f), QStringList({"TRANSFERENCIA|25,00|10,00"}));
+    EXPECT_TRUE(m_msgs->shown().empty());
+
+    // Once a process was loaded, it does.
+    f->LimparCampos();
+    EXPECT_THROW(f->LocalizarProcesso(semLoja.data, semLoja.nro), kolvar::Abort);
+    EXPECT_EQ(m_msgs->lastText(), QStringLiteral("Nenhuma loja informada no processo."));
+    EXPECT_FALSE(f->CdsOrcamento->isEditing());
+    EXPECT_FALSE(f->InclusaoOrcamentoLiberada());
+    EXPECT_EQ(grade(f), QStringList({"TRANSFERENCIA|0,00|0,00"}));
+}
+
+TEST_F(FichaTest, LoweringTheClientBudgetBelowWhatWasPaidShowsCredit)
+{
+    Processo p;
+    processo(p);
+    orcamentoGravado(p, 1, "0", "100");
+    pagamento(p, 1, "C", "100", 501);
+    TFrmFicha* f = abrir(p);
+    ASSERT_EQ(f->LblClienteRec->text(), QStringLiteral("100,00"));
+    ASSERT_EQ(f->LblClienteARec->text(), QStringLiteral("0,00"));
+
+    EXPECT_TRUE(f->DsOrcamento->setData(f->DsOrcamento->index(0, 2), QStringLiteral("60")));
+    EXPECT_EQ(f->LblClienteOrc->text(), QStringLiteral("60,00"));
+    EXPECT_EQ(f->LblClienteCred->text(), QStringLiteral("40,00"));
+    EXPECT_EQ(f->LblClienteRec->text(), QStringLiteral("60,00"));
+    EXPECT_EQ(f->LblClienteARec->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(f->LblTotalARec->text(), QStringLiteral("0,00"));
+    // Display only until the grid is left.
+    EXPECT_EQ(f->VCOrcamento(), reais("100"));
+    f->GridOrcamentoExit();
+    EXPECT_EQ(f->VCOrcamento(), reais("60"));
+
+    // Raising it again leaves something to receive.
+    EXPECT_TRUE(f->DsOrcamento->setData(f->DsOrcamento->index(0, 2), QStringLiteral("150")));
+    EXPECT_EQ(f->LblClienteARec->text(), QStringLiteral("90,00"));
+}
+
+TEST_F(FichaTest, LeavingTheGridTakesTheBudgetTotals)
+{
+    Processo p;
+    processo(p);
+    orcamentoGravado(p, 1, "10", "20");
+    TFrmFicha* f = abrir(p);
+    ASSERT_TRUE(f->GridOrcamento->hasFocus());
+    f->CdsOrcamento->first();
+    f->CdsOrcamento->edit();
+    f->CdsOrcamento->fieldByName("VALOR_LOJA").setAsCurrency(reais("12"));
+    f->edtObservacao->setFocus();  // the grid loses the focus
+    EXPECT_FALSE(f->CdsOrcamento->isEditing());
+    EXPECT_EQ(f->VLOrcamento(), reais("12"));
+    EXPECT_EQ(f->VCOrcamento(), reais("20"));
+
+    // An empty table has no sums: both become 0.
+    f->GridOrcamento->setFocus();
+    f->CdsOrcamento->emptyDataSet();
+    f->edtObservacao->setFocus();
+    EXPECT_TRUE(f->VLOrcamento().isZero());
+    EXPECT_TRUE(f->VCOrcamento().isZero());
+}
+
+TEST_F(FichaTest, RemovingAnItemWithAmountsAsksFirst)
+{
+    Processo p;
+    processo(p);
+    orcamentoGravado(p, 1, "10", "20");
+    orcamentoGravado(p, 2, "0", "0");
+    TFrmFicha* f = abrir(p);
+    ASSERT_TRUE(f->CdsOrcamento->locate("CODIGO", 1));
+
+    m_msgs->answerQuestion(false);
+    f->BtnRemoverClick();
+    ASSERT_EQ(m_msgs->questions().size(), 1u);
+    EXPECT_EQ(m_msgs->questions()[0], QStringLiteral("Este serviço possui valores. Deseja removê-lo mesmo assim?"));
+    EXPECT_EQ(f->CdsOrcamento->recordCount(), 2);
+
+    m_msgs->answerQuestion(true);
+    f->BtnRemoverClick();
+    EXPECT_EQ(f->CdsOrcamento->recordCount(), 1);
+    EXPECT_EQ(grade(f), QStringList({"LICENCIAMENTO|0,00|0,00"}));
+
+    // No amounts: no question.
+    f->BtnRemoverClick();
+    EXPECT_EQ(m_msgs->questions().size(), 2u);
+    EXPECT_EQ(f->CdsOrcamento->recordCount(), 0);
+    f->BtnRemoverClick();  // nothing left: nothing happens
+    EXPECT_EQ(m_msgs->questions().size(), 2u);
+    // Removing touches neither the totals nor the stored budget.
+    EXPECT_EQ(f->VLOrcamento(), reais("10"));
+    EXPECT_EQ(m_reg->scalar("SELECT COUNT(*) FROM LCRENAVAM_ORCAMENTO").toInt(), 2);
+}
+
+TEST_F(FichaTest, AddingFromTheCatalog)
+{
+    Processo p;
+    processo(p);
+    orcamentoGravado(p, 1, "10", "20");
+    TFrmFicha* f = abrir(p);
+
+    QStringList vistos;
+    whenModal([&vistos](QWidget* w) {
+        auto* catalogo = qobject_cast<TFrmOrcamento*>(w);
+        ASSERT_NE(catalogo, nullptr);
+        vistos = catalogo->orcamentos();
+        // The row of item 4 ("PLACA") in the catalog's code order.
+        catalogo->GridOrcamento->setCurrentIndex(catalogo->GridOrcamento->model()->index(3, 0));
+        catalogo->BtnSelecionar->click();
+    });
+    f->BtnOrcamentoClick();
+    EXPECT_EQ(vistos, QStringList({"1"}));
+    EXPECT_EQ(grade(f), QStringList({"TRANSFERENCIA|10,00|20,00", "PLACA|0,00|0,00"}));
+    EXPECT_FALSE(f->InclusaoOrcamentoLiberada());
+    EXPECT_EQ(FrmOrcamento, nullptr);
+
+    // Closing without choosing adds nothing.
+    whenModal([](QWidget* w) { qobject_cast<TFrmOrcamento*>(w)->BtnFechar->click(); });
+    f->BtnOrcamentoClick();
+    EXPECT_EQ(f->CdsOrcamento->recordCount(), 2);
+}
+
+}  // namespace
+}  // namespace kolvar::test
