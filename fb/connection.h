@@ -75,6 +75,8 @@ public:
     // Low-level access for the rest of the layer.
     Firebird::IAttachment* handle() const { return m_attachment; }
     StatementCache& statementCache() { return *m_cache; }
+    // Prepared statements held in the cache (for tests and the benchmark).
+    int preparedStatementCount() const;
     void registerTransaction(Transaction* t);
     void unregisterTransaction(Transaction* t);
 

@@ -24,6 +24,8 @@ inline constexpr long exceptionRaised = 335544517;  // isc_except (a user except
 inline constexpr long networkError = 335544721;     // isc_network_error
 inline constexpr long ioError = 335544344;          // isc_io_error
 inline constexpr long connectionLost = 335544741;   // isc_lost_db_connection
+inline constexpr long arithmetic = 335544321;       // isc_arith_except
+inline constexpr long stringTruncation = 335544914; // isc_string_truncation
 }  // namespace isc
 
 class KOLVAR_FB_EXPORT Error : public std::runtime_error {

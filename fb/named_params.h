@@ -13,10 +13,10 @@ namespace kolvar::fb {
 
 struct KOLVAR_FB_EXPORT ParsedSql {
     QString sql;                 // the text with every :NAME replaced by ?
-    std::vector<QString> slots;  // for each ?, in order, the upper-cased name it stands for
+    std::vector<QString> placeholders;  // for each ?, in order, the upper-cased name it stands for
     QStringList names;           // distinct names in order of first appearance (upper case)
 
-    // Positions (0-based, into `slots`) of one name; empty when absent.
+    // Positions (0-based, into `placeholders`) of one name; empty when absent.
     std::vector<int> positionsOf(const QString& name) const;
 };
 

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include "kolvar_fb_export.h"
+#include "named_params.h"
 #include "sql_text.h"
 #include "value.h"
 
@@ -90,6 +91,7 @@ public:
 private:
     friend class Transaction;
     void textChanged();
+    const ParsedSql& parsed() const;
     void bindInput();
     void requireReady() const;
     void cursorDied() noexcept;  // the transaction ended under an open cursor
@@ -104,6 +106,8 @@ private:
     void* m_cursor = nullptr;  // Firebird::IResultSet*
     int64_t m_rowsAffected = 0;
     bool m_haveOutput = false;
+    mutable ParsedSql m_parsed;
+    mutable bool m_parsedValid = false;
 };
 
 }  // namespace kolvar::fb

@@ -1,0 +1,617 @@
+#include "statement.h"
+
+#include <ibase.h>
+
+#include <cstring>
+#include <limits>
+
+#include "connection.h"
+#include "cp1252.h"
+#include "statement_p.h"
+#include "transaction.h"
+
+using namespace Firebird;
+
+namespace kolvar::fb {
+
+using detail::Status;
+
+namespace {
+
+// ISC_DATE counts days from 1858-11-17 (the modified Julian day).
+constexpr qint64 kMjdOffset = 2400001;
+
+ISC_DATE encodeDate(const QDate& d) { return ISC_DATE(d.toJulianDay() - kMjdOffset); }
+QDate decodeDate(ISC_DATE d) { return QDate::fromJulianDay(qint64(d) + kMjdOffset); }
+// ISC_TIME counts 1/10000 s from midnight; QTime keeps milliseconds.
+ISC_TIME encodeTime(const QTime& t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
+QTime decodeTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
+// A TIME column has no date; it reads as a timestamp on Delphi's day zero.
+const QDate kTimeOnlyDate(1899, 12, 30);
+
+constexpr int kCharsetUnicodeFss = 3;
+constexpr int kCharsetUtf8 = 4;
+
+ColumnType columnTypeOf(unsigned sqlType, int scale, int subType)
+{
+    switch (sqlType) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        return scale < 0 ? ColumnType::Currency : ColumnType::Integer;
+    case SQL_BOOLEAN: return ColumnType::Integer;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return ColumnType::Double;
+    case SQL_TEXT:
+    case SQL_VARYING: return ColumnType::String;
+    case SQL_TYPE_DATE: return ColumnType::Date;
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIME: return ColumnType::DateTime;
+    case SQL_BLOB: return subType == 1 ? ColumnType::Memo : ColumnType::Blob;
+    default: return ColumnType::Unknown;
+    }
+}
+
+QString slotText(const ParsedSql& parsed, int index)
+{
+    return index < int(parsed.placeholders.size()) ? parsed.placeholders[index] : QString::number(index + 1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- prepared
+
+PreparedStatement::PreparedStatement(IAttachment* att, ITransaction* tra, const ParsedSql& p) : parsed(p)
+{
+    Status st;
+    try {
+        const QByteArray sql = cp1252::encode(parsed.sql);
+        m_statement = att->prepare(&st, tra, unsigned(sql.size()), sql.constData(), 3,
+                                   IStatement::PREPARE_PREFETCH_METADATA);
+        m_type = m_statement->getType(&st);
+        m_hasCursor = (m_statement->getFlags(&st) & IStatement::FLAG_HAS_CURSOR) != 0;
+        describeInput(st.get());
+        describeOutput(st.get());
+    } catch (const FbException& e) {
+        release();
+        detail::rethrow(e);
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+PreparedStatement::~PreparedStatement() { release(); }
+
+void PreparedStatement::release() noexcept
+{
+    if (m_inMeta) {
+        m_inMeta->release();
+        m_inMeta = nullptr;
+    }
+    if (m_outMeta) {
+        m_outMeta->release();
+        m_outMeta = nullptr;
+    }
+    if (m_statement) {
+        Status st;
+        try {
+            m_statement->free(&st);
+        } catch (const FbException&) {
+            m_statement->release();
+        }
+        m_statement = nullptr;
+    }
+}
+
+static std::vector<Slot> slotsOf(ThrowStatusWrapper* st, IMessageMetadata* meta)
+{
+    std::vector<Slot> out;
+    const unsigned n = meta->getCount(st);
+    out.reserve(n);
+    for (unsigned i = 0; i < n; ++i) {
+        Slot s;
+        s.sqlType = meta->getType(st, i) & ~1u;
+        s.subType = meta->getSubType(st, i);
+        s.scale = meta->getScale(st, i);
+        s.length = meta->getLength(st, i);
+        s.offset = meta->getOffset(st, i);
+        s.nullOffset = meta->getNullOffset(st, i);
+        out.push_back(s);
+    }
+    return out;
+}
+
+void PreparedStatement::describeInput(ThrowStatusWrapper* st)
+{
+    IMessageMetadata* meta = m_statement->getInputMetadata(st);
+    const unsigned n = meta->getCount(st);
+    // Text goes in as VARCHAR: no blank padding to do for CHAR parameters.
+    bool hasFixedText = false;
+    for (unsigned i = 0; i < n; ++i)
+        hasFixedText = hasFixedText || (meta->getType(st, i) & ~1u) == SQL_TEXT;
+    if (hasFixedText) {
+        IMetadataBuilder* b = meta->getBuilder(st);
+        for (unsigned i = 0; i < n; ++i)
+            if ((meta->getType(st, i) & ~1u) == SQL_TEXT)
+                b->setType(st, i, SQL_VARYING | 1);
+        IMessageMetadata* rebuilt = b->getMetadata(st);
+        b->release();
+        meta->release();
+        meta = rebuilt;
+    }
+    m_inMeta = meta;
+    m_in = slotsOf(st, meta);
+    m_inBuffer.assign(meta->getMessageLength(st), 0);
+}
+
+void PreparedStatement::describeOutput(ThrowStatusWrapper* st)
+{
+    m_outMeta = m_statement->getOutputMetadata(st);
+    m_out = slotsOf(st, m_outMeta);
+    m_outBuffer.assign(m_outMeta->getMessageLength(st), 0);
+    m_columns.clear();
+    m_columnIndex.clear();
+    for (unsigned i = 0; i < m_out.size(); ++i) {
+        const Slot& s = m_out[i];
+        Column c;
+        const char* alias = m_outMeta->getAlias(st, i);
+        c.name = QString::fromLatin1(alias && *alias ? alias : m_outMeta->getField(st, i));
+        c.relation = QString::fromLatin1(m_outMeta->getRelation(st, i));
+        c.sqlType = s.sqlType;
+        c.subType = s.subType;
+        c.scale = s.scale;
+        c.type = columnTypeOf(s.sqlType, s.scale, s.subType);
+        c.nullable = m_outMeta->isNullable(st, i);
+        if (c.type == ColumnType::String) {
+            const unsigned cs = m_outMeta->getCharSet(st, i) & 0xFF;
+            const unsigned perChar = cs == kCharsetUtf8 ? 4 : cs == kCharsetUnicodeFss ? 3 : 1;
+            c.size = int(s.length / perChar);
+        }
+        const QString key = c.name.toUpper();
+        if (!m_columnIndex.contains(key))
+            m_columnIndex.insert(key, int(i));
+        m_columns.push_back(c);
+    }
+}
+
+// ---------------------------------------------------------------- cache
+
+StatementCache::~StatementCache() { clear(); }
+
+std::shared_ptr<PreparedStatement> StatementCache::acquire(IAttachment* att, Transaction* transaction,
+                                                           const ParsedSql& parsed)
+{
+    const auto key = std::make_pair(transaction, parsed.sql);
+    auto it = m_entries.find(key);
+    if (it != m_entries.end() && it->second->valid() && !it->second->m_busy)
+        return it->second;
+    auto prepared = std::make_shared<PreparedStatement>(att, transaction->handle(), parsed);
+    if (it == m_entries.end()) {
+        // Texts built with literals would grow the cache without end: drop
+        // what nobody holds once it gets large.
+        if (m_entries.size() >= 512) {
+            for (auto e = m_entries.begin(); e != m_entries.end();)
+                e = e->second.use_count() == 1 ? m_entries.erase(e) : std::next(e);
+        }
+        m_entries.emplace(key, prepared);
+    } else if (!it->second->valid()) {
+        it->second = prepared;
+    }
+    return prepared;
+}
+
+void StatementCache::forget(Transaction* transaction) noexcept
+{
+    for (auto e = m_entries.begin(); e != m_entries.end();) {
+        if (e->first.first == transaction) {
+            e->second->release();
+            e = m_entries.erase(e);
+        } else {
+            ++e;
+        }
+    }
+}
+
+void StatementCache::clear() noexcept
+{
+    for (auto& e : m_entries)
+        e.second->release();
+    m_entries.clear();
+}
+
+// ---------------------------------------------------------------- statement
+
+struct Statement::Cursor {
+    std::shared_ptr<PreparedStatement> prepared;
+};
+
+Statement::Statement(Connection* connection, Transaction* transaction)
+    : m_connection(connection), m_transaction(transaction)
+{
+    if (!m_connection && m_transaction)
+        m_connection = m_transaction->connection();
+    m_sql.onChanged = [this] { textChanged(); };
+}
+
+Statement::~Statement() { close(); }
+
+void Statement::setConnection(Connection* connection)
+{
+    if (connection == m_connection)
+        return;
+    close();
+    m_prepared.reset();
+    m_connection = connection;
+}
+
+void Statement::setTransaction(Transaction* transaction)
+{
+    if (transaction == m_transaction)
+        return;
+    close();
+    m_prepared.reset();
+    m_transaction = transaction;
+    if (!m_connection && transaction)
+        m_connection = transaction->connection();
+}
+
+void Statement::textChanged()
+{
+    m_params.clear();
+    m_prepared.reset();
+    m_parsedValid = false;
+}
+
+const ParsedSql& Statement::parsed() const
+{
+    if (!m_parsedValid) {
+        m_parsed = parseNamedParams(m_sql.text());
+        m_parsedValid = true;
+    }
+    return m_parsed;
+}
+
+void Statement::setParam(const QString& name, const Value& value)
+{
+    const QString key = name.toUpper();
+    if (!parsed().names.contains(key))
+        throw Error(QStringLiteral("Parameter \"%1\" not found in the statement").arg(name));
+    m_params.insert(key, value);
+}
+
+Value Statement::param(const QString& name) const { return m_params.value(name.toUpper()); }
+
+bool Statement::hasParam(const QString& name) const { return parsed().names.contains(name.toUpper()); }
+
+bool Statement::isParamBound(const QString& name) const { return m_params.contains(name.toUpper()); }
+
+QStringList Statement::paramNames() const { return parsed().names; }
+
+void Statement::clearParams() { m_params.clear(); }
+
+void Statement::requireReady() const
+{
+    if (!m_connection || !m_connection->connected())
+        throw Error(QStringLiteral("Database not connected"));
+    if (!m_transaction)
+        throw Error(QStringLiteral("No transaction for the statement"));
+    if (!m_transaction->active())
+        throw Error(QStringLiteral("Transaction is not active"));
+    if (m_sql.isEmpty() || m_sql.text().trimmed().isEmpty())
+        throw Error(QStringLiteral("Empty statement text"));
+}
+
+void Statement::prepare()
+{
+    requireReady();
+    if (m_prepared && m_prepared->valid() && !m_prepared->m_busy)
+        return;
+    m_prepared = m_connection->statementCache().acquire(m_connection->handle(), m_transaction, parsed());
+}
+
+void Statement::bindInput()
+{
+    PreparedStatement& p = *m_prepared;
+    const ParsedSql& ps = p.parsed;
+    for (const QString& name : ps.names)
+        if (!m_params.contains(name))
+            throw Error(QStringLiteral("No value for parameter \"%1\"").arg(name));
+    if (ps.placeholders.size() != p.m_in.size())
+        throw Error(QStringLiteral("Parameter count mismatch (%1 named, %2 in the statement)")
+                        .arg(ps.placeholders.size())
+                        .arg(p.m_in.size()));
+
+    for (int i = 0; i < int(p.m_in.size()); ++i) {
+        const Value& raw = m_params[ps.placeholders[i]];
+        const Slot* s = &p.m_in[i];
+        unsigned char* buf = p.m_inBuffer.data();
+        if (raw.isNull()) {
+            *reinterpret_cast<short*>(buf + s->nullOffset) = -1;
+            continue;
+        }
+        const QString what = slotText(ps, i);
+        const ColumnType type = columnTypeOf(s->sqlType, s->scale, s->subType);
+        const Value v = raw.convertedTo(type, what);
+        switch (s->sqlType) {
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64: {
+            const int64_t n = s->scale < 0 ? v.toCurrency().toScaled(s->scale) : v.toInt64();
+            if (s->sqlType == SQL_SHORT) {
+                if (n < std::numeric_limits<int16_t>::min() || n > std::numeric_limits<int16_t>::max())
+                    throw Error(QStringLiteral("%1: value %2 out of range").arg(what, raw.toString()));
+                *reinterpret_cast<int16_t*>(buf + s->offset) = int16_t(n);
+            } else if (s->sqlType == SQL_LONG) {
+                if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+                    throw Error(QStringLiteral("%1: value %2 out of range").arg(what, raw.toString()));
+                *reinterpret_cast<int32_t*>(buf + s->offset) = int32_t(n);
+            } else {
+                *reinterpret_cast<int64_t*>(buf + s->offset) = n;
+            }
+            break;
+        }
+        case SQL_BOOLEAN:
+            *reinterpret_cast<unsigned char*>(buf + s->offset) = v.toInt64() != 0;
+            break;
+        case SQL_FLOAT:
+            *reinterpret_cast<float*>(buf + s->offset) = float(v.toDouble());
+            break;
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            *reinterpret_cast<double*>(buf + s->offset) = v.toDouble();
+            break;
+        case SQL_VARYING: {
+            const QByteArray bytes = cp1252::encode(v.toString());
+            if (unsigned(bytes.size()) > s->length)
+                // The engine refuses a longer value too ("expected length"),
+                // so say which parameter, with the codes Firebird uses for it.
+                throw Error(QStringLiteral("%1: string right truncation (%2 characters, at most %3)")
+                                .arg(what)
+                                .arg(bytes.size())
+                                .arg(s->length),
+                            {isc::arithmetic, isc::stringTruncation});
+            *reinterpret_cast<uint16_t*>(buf + s->offset) = uint16_t(bytes.size());
+            std::memcpy(buf + s->offset + 2, bytes.constData(), size_t(bytes.size()));
+            break;
+        }
+        case SQL_TYPE_DATE:
+            *reinterpret_cast<ISC_DATE*>(buf + s->offset) = encodeDate(v.toDate());
+            break;
+        case SQL_TYPE_TIME:
+            *reinterpret_cast<ISC_TIME*>(buf + s->offset) = encodeTime(v.toDateTime().time());
+            break;
+        case SQL_TIMESTAMP: {
+            const QDateTime dt = v.toDateTime();
+            auto* ts = reinterpret_cast<ISC_TIMESTAMP*>(buf + s->offset);
+            ts->timestamp_date = encodeDate(dt.date());
+            ts->timestamp_time = encodeTime(dt.time());
+            break;
+        }
+        case SQL_BLOB: {
+            const QByteArray bytes = v.kind() == Value::Kind::Bytes ? v.toBytes() : cp1252::encode(v.toString());
+            Status st;
+            IBlob* blob = nullptr;
+            try {
+                auto* id = reinterpret_cast<ISC_QUAD*>(buf + s->offset);
+                blob = m_connection->handle()->createBlob(&st, m_transaction->handle(), id, 0, nullptr);
+                for (int at = 0; at < bytes.size(); at += 32768) {
+                    const int len = std::min<int>(32768, int(bytes.size()) - at);
+                    blob->putSegment(&st, unsigned(len), bytes.constData() + at);
+                }
+                blob->close(&st);
+                blob = nullptr;
+            } catch (const FbException& e) {
+                if (blob)
+                    blob->release();
+                detail::rethrow(e);
+            }
+            break;
+        }
+        default:
+            throw Error(QStringLiteral("%1: parameter type %2 is not supported").arg(what).arg(s->sqlType));
+        }
+        *reinterpret_cast<short*>(buf + s->nullOffset) = 0;
+    }
+}
+
+void Statement::execute()
+{
+    prepare();
+    bindInput();
+    PreparedStatement& p = *m_prepared;
+    m_rowsAffected = 0;
+    m_haveOutput = false;
+    if (p.m_hasCursor) {
+        // A select run for its side effects or its first row.
+        open();
+        fetch();
+        const bool had = m_haveOutput;
+        close();
+        m_haveOutput = had;
+        return;
+    }
+    Status st;
+    try {
+        p.m_statement->execute(&st, m_transaction->handle(), p.m_inMeta, p.m_inBuffer.data(), p.m_outMeta,
+                               p.m_outBuffer.data());
+        m_haveOutput = !p.m_out.empty();
+        if (p.m_type == isc_info_sql_stmt_insert || p.m_type == isc_info_sql_stmt_update
+            || p.m_type == isc_info_sql_stmt_delete)
+            m_rowsAffected = int64_t(p.m_statement->getAffectedRecords(&st));
+    } catch (const FbException& e) {
+        detail::rethrow(e);
+    }
+}
+
+void Statement::open()
+{
+    close();
+    prepare();
+    bindInput();
+    PreparedStatement& p = *m_prepared;
+    if (!p.m_hasCursor)
+        throw Error(QStringLiteral("The statement returns no rows: use execute"));
+    Status st;
+    try {
+        m_cursor = p.m_statement->openCursor(&st, m_transaction->handle(), p.m_inMeta, p.m_inBuffer.data(),
+                                             p.m_outMeta, 0);
+    } catch (const FbException& e) {
+        detail::rethrow(e);
+    }
+    p.m_busy = true;
+    m_cursorState = std::make_unique<Cursor>();
+    m_cursorState->prepared = m_prepared;
+    m_haveOutput = false;
+    m_transaction->registerCursor(this);
+}
+
+bool Statement::fetch()
+{
+    if (!m_cursor)
+        return false;
+    Status st;
+    int r = IStatus::RESULT_NO_DATA;
+    try {
+        r = static_cast<IResultSet*>(m_cursor)->fetchNext(&st, m_prepared->m_outBuffer.data());
+    } catch (const FbException& e) {
+        close();
+        detail::rethrow(e);
+    }
+    if (r != IStatus::RESULT_OK) {
+        close();
+        m_haveOutput = false;
+        return false;
+    }
+    m_haveOutput = true;
+    return true;
+}
+
+void Statement::close() noexcept
+{
+    if (m_cursor) {
+        auto* rs = static_cast<IResultSet*>(m_cursor);
+        m_cursor = nullptr;
+        Status st;
+        try {
+            rs->close(&st);
+        } catch (const FbException&) {
+            rs->release();
+        }
+        if (m_transaction)
+            m_transaction->unregisterCursor(this);
+    }
+    if (m_cursorState) {
+        m_cursorState->prepared->m_busy = false;
+        m_cursorState.reset();
+    }
+}
+
+void Statement::cursorDied() noexcept
+{
+    // The transaction is ending: close now, while the attachment can still take it.
+    close();
+}
+
+const std::vector<Column>& Statement::columns() const
+{
+    static const std::vector<Column> none;
+    return m_prepared ? m_prepared->m_columns : none;
+}
+
+int Statement::columnIndex(const QString& name) const
+{
+    return m_prepared ? m_prepared->m_columnIndex.value(name.toUpper(), -1) : -1;
+}
+
+Value Statement::value(const QString& name) const
+{
+    const int i = columnIndex(name);
+    if (i < 0)
+        throw Error(QStringLiteral("Column \"%1\" not found").arg(name));
+    return value(i);
+}
+
+Value Statement::value(int index) const
+{
+    if (!m_prepared || index < 0 || index >= int(m_prepared->m_out.size()))
+        throw Error(QStringLiteral("Column %1 not found").arg(index));
+    if (!m_haveOutput)
+        throw Error(QStringLiteral("No current row"));
+    const PreparedStatement& p = *m_prepared;
+    const Slot& s = p.m_out[index];
+    const unsigned char* buf = p.m_outBuffer.data();
+    if (*reinterpret_cast<const short*>(buf + s.nullOffset) != 0)
+        return Value();
+    const unsigned char* d = buf + s.offset;
+    switch (s.sqlType) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        const int64_t n = s.sqlType == SQL_SHORT ? *reinterpret_cast<const int16_t*>(d)
+                          : s.sqlType == SQL_LONG ? *reinterpret_cast<const int32_t*>(d)
+                                                  : *reinterpret_cast<const int64_t*>(d);
+        if (s.scale < 0)
+            return Value(::Currency::fromScaled(n, s.scale));
+        if (s.scale > 0)
+            return Value(::Currency::fromScaled(n, s.scale).toScaled(0));
+        return Value(n);
+    }
+    case SQL_BOOLEAN: return Value(int64_t(*d ? 1 : 0));
+    case SQL_FLOAT: return Value(double(*reinterpret_cast<const float*>(d)));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return Value(*reinterpret_cast<const double*>(d));
+    case SQL_TEXT: return Value(cp1252::decode(reinterpret_cast<const char*>(d), int(s.length)));
+    case SQL_VARYING: {
+        const uint16_t len = *reinterpret_cast<const uint16_t*>(d);
+        return Value(cp1252::decode(reinterpret_cast<const char*>(d + 2), len));
+    }
+    case SQL_TYPE_DATE: return Value(decodeDate(*reinterpret_cast<const ISC_DATE*>(d)));
+    case SQL_TYPE_TIME: return Value(QDateTime(kTimeOnlyDate, decodeTime(*reinterpret_cast<const ISC_TIME*>(d))));
+    case SQL_TIMESTAMP: {
+        const auto* ts = reinterpret_cast<const ISC_TIMESTAMP*>(d);
+        return Value(QDateTime(decodeDate(ts->timestamp_date), decodeTime(ts->timestamp_time)));
+    }
+    case SQL_BLOB: {
+        ISC_QUAD id = *reinterpret_cast<const ISC_QUAD*>(d);
+        QByteArray bytes;
+        Status st;
+        IBlob* blob = nullptr;
+        try {
+            blob = m_connection->handle()->openBlob(&st, m_transaction->handle(), &id, 0, nullptr);
+            char chunk[32768];
+            for (;;) {
+                unsigned got = 0;
+                const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
+                if (r != IStatus::RESULT_OK && r != IStatus::RESULT_SEGMENT)
+                    break;
+                bytes.append(chunk, int(got));
+            }
+            blob->close(&st);
+            blob = nullptr;
+        } catch (const FbException& e) {
+            if (blob)
+                blob->release();
+            detail::rethrow(e);
+        }
+        if (s.subType == 1)
+            return Value(cp1252::decode(bytes));
+        return Value(bytes);
+    }
+    default:
+        throw Error(QStringLiteral("Column %1: type %2 is not supported").arg(p.m_columns[index].name).arg(s.sqlType));
+    }
+}
+
+std::vector<Value> Statement::row() const
+{
+    std::vector<Value> out;
+    const int n = m_prepared ? int(m_prepared->m_out.size()) : 0;
+    out.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        out.push_back(value(i));
+    return out;
+}
+
+}  // namespace kolvar::fb

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "fb/error.h"
+#include "fb_fixture.h"
+
+using namespace kolvar::fb;
+
+namespace {
+
+class ConnectionTest : public test::FbDatabase {
+protected:
+    QString schema() const override
+    {
+        return QStringLiteral(
+            "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20));\n"
+            "CREATE GENERATOR GEN_T;\n"
+            "INSERT INTO T VALUES (1, 'UM');\n"
+            "INSERT INTO T VALUES (2, 'DOIS');\n"
+            "INSERT INTO T VALUES (3, 'TRES');\n");
+    }
+};
+
+struct Probe : OpenOnConnection {
+    Connection* connection = nullptr;
+    bool closed = false;
+    void closeOnConnection() override
+    {
+        closed = true;
+        connection->unregisterOpen(this);
+    }
+};
+
+TEST_F(ConnectionTest, ConnectsAndDisconnects)
+{
+    Connection c(path(), params());
+    EXPECT_FALSE(c.connected());
+    c.connect();
+    EXPECT_TRUE(c.connected());
+    c.connect();  // again: nothing happens
+    c.disconnect();
+    EXPECT_FALSE(c.connected());
+    c.disconnect();
+}
+
+TEST_F(ConnectionTest, MissingFileGivesFirebirdMessageAndCodesWithoutThePassword)
+{
+    Connection c(m_dir.filePath(QStringLiteral("nao_existe.fdb")),
+                 {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=S3cr3tPw"),
+                  QStringLiteral("lc_ctype=WIN1252")});
+    try {
+        c.connect();
+        FAIL() << "connected to a missing file";
+    } catch (const Error& e) {
+        EXPECT_FALSE(e.codes().empty());
+        EXPECT_TRUE(e.hasCode(isc::ioError)) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("nao_existe.fdb"))) << e.what();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("S3cr3tPw")));
+        EXPECT_FALSE(e.isLockConflict());
+    }
+    EXPECT_FALSE(c.connected());
+}
+
+TEST_F(ConnectionTest, UnknownParameterIsRefusedWithoutItsValue)
+{
+    Connection c(path(), {QStringLiteral("user_name=SYSDBA"), QStringLiteral("pasword=S3cr3tPw")});
+    try {
+        c.connect();
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("pasword")));
+        EXPECT_FALSE(e.message().contains(QStringLiteral("S3cr3tPw")));
+    }
+}
+
+TEST_F(ConnectionTest, GeneratorValues)
+{
+    Connection c(path(), params());
+    c.connect();
+    EXPECT_EQ(c.generatorValue(QStringLiteral("GEN_T")), 1);
+    EXPECT_EQ(c.generatorValue(QStringLiteral("gen_t")), 2);
+    EXPECT_EQ(c.generatorValue(QStringLiteral("GEN_T"), 10), 12);
+    Transaction t(&c, test::kSystemTpb);
+    t.start();
+    EXPECT_EQ(c.generatorValue(QStringLiteral("GEN_T"), 1, &t), 13);
+    EXPECT_THROW(c.generatorValue(QStringLiteral("GEN_T, 1) from rdb$database; --")), Error);
+    EXPECT_THROW(c.generatorValue(QStringLiteral("NO_SUCH_GEN")), Error);
+}
+
+TEST_F(ConnectionTest, CloseDataSetsClosesEveryRegisteredOne)
+{
+    Connection c(path(), params());
+    c.connect();
+    Probe a, b;
+    a.connection = b.connection = &c;
+    c.registerOpen(&a);
+    c.registerOpen(&b);
+    c.registerOpen(&a);
+    EXPECT_EQ(c.openCount(), 2);
+    c.closeDataSets();
+    EXPECT_TRUE(a.closed);
+    EXPECT_TRUE(b.closed);
+    EXPECT_EQ(c.openCount(), 0);
+}
+
+TEST_F(ConnectionTest, DisconnectRollsBackAndClosesWhatIsOpen)
+{
+    Connection c(path(), params());
+    c.connect();
+    Transaction t(&c, test::kSystemTpb);
+    t.start();
+    Statement s(&c, &t);
+    s.sql() << QStringLiteral("INSERT INTO T VALUES (9, 'NOVE')");
+    s.execute();
+    Probe p;
+    p.connection = &c;
+    c.registerOpen(&p);
+    c.disconnect();
+    EXPECT_TRUE(p.closed);
+    EXPECT_FALSE(t.active());
+
+    c.connect();
+    Transaction t2(&c, test::kSystemTpb);
+    t2.start();
+    Statement q(&c, &t2);
+    q.sql() << QStringLiteral("SELECT COUNT(*) FROM T");
+    q.open();
+    ASSERT_TRUE(q.fetch());
+    EXPECT_EQ(q.value(0).toInt(), 3);
+}
+
+TEST_F(ConnectionTest, ReopeningTheSameTextReusesThePreparedStatement)
+{
+    Connection c(path(), params());
+    c.connect();
+    Transaction t(&c, test::kSystemTpb);
+    t.start();
+    Statement s(&c, &t);
+    QStringList names;
+    for (int id = 1; id <= 3; ++id) {
+        s.close();
+        s.sql().clear();
+        s.sql() << QStringLiteral("SELECT NOME FROM T") << QStringLiteral("WHERE ID=:ID");
+        s.setParam(QStringLiteral("ID"), id);
+        s.open();
+        ASSERT_TRUE(s.fetch());
+        names << s.value(QStringLiteral("NOME")).toString();
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("UM"), QStringLiteral("DOIS"), QStringLiteral("TRES")}));
+    EXPECT_EQ(c.preparedStatementCount(), 1);
+
+    // A later transaction reuses it too (the cache is per transaction object).
+    t.commit();
+    t.start();
+    s.setParam(QStringLiteral("ID"), 2);
+    s.open();
+    ASSERT_TRUE(s.fetch());
+    EXPECT_EQ(s.value(0).toString(), QStringLiteral("DOIS"));
+    EXPECT_EQ(c.preparedStatementCount(), 1);
+}
+
+TEST_F(ConnectionTest, TwoCursorsOnTheSameTextAtOnce)
+{
+    Connection c(path(), params());
+    c.connect();
+    Transaction t(&c, test::kSystemTpb);
+    t.start();
+    Statement a(&c, &t), b(&c, &t);
+    for (Statement* s : {&a, &b}) {
+        s->sql() << QStringLiteral("SELECT ID FROM T ORDER BY ID");
+        s->open();
+    }
+    ASSERT_TRUE(a.fetch());
+    ASSERT_TRUE(b.fetch());
+    ASSERT_TRUE(b.fetch());
+    EXPECT_EQ(a.value(0).toInt(), 1);
+    EXPECT_EQ(b.value(0).toInt(), 2);
+}
+
+TEST_F(ConnectionTest, UnboundOrUnknownParametersAreRefused)
+{
+    Connection c(path(), params());
+    c.connect();
+    Transaction t(&c, test::kSystemTpb);
+    t.start();
+    Statement s(&c, &t);
+    s.sql() << QStringLiteral("SELECT NOME FROM T WHERE ID=:ID OR NOME=:NOME");
+    s.setParam(QStringLiteral("ID"), 1);
+    EXPECT_THROW(s.setParam(QStringLiteral("IDX"), 1), Error);
+    try {
+        s.open();
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NOME"))) << e.what();
+    }
+    // Changing the text drops the old values.
+    s.sql().clear();
+    s.sql() << QStringLiteral("SELECT NOME FROM T WHERE ID=:ID");
+    EXPECT_FALSE(s.isParamBound(QStringLiteral("ID")));
+    EXPECT_THROW(s.open(), Error);
+    s.setParam(QStringLiteral("id"), 1);
+    s.open();
+    EXPECT_TRUE(s.fetch());
+}
+
+TEST_F(ConnectionTest, SyntaxErrorCarriesFirebirdText)
+{
+    Connection c(path(), params());
+    c.connect();
+    Transaction t(&c, test::kSystemTpb);
+    t.start();
+    Statement s(&c, &t);
+    s.sql() << QStringLiteral("SELEC * FROM T");
+    try {
+        s.open();
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Token unknown"))) << e.what();
+        EXPECT_NE(e.code(), 0);
+    }
+}
+
+TEST_F(ConnectionTest, ExecuteReportsRowsAffected)
+{
+    Connection c(path(), params());
+    c.connect();
+    Transaction t(&c, test::kSystemTpb);
+    t.start();
+    Statement s(&c, &t);
+    s.sql() << QStringLiteral("UPDATE T SET NOME=NOME WHERE ID>=:ID");
+    s.setParam(QStringLiteral("ID"), 2);
+    s.execute();
+    EXPECT_EQ(s.rowsAffected(), 2);
+}
+
+}  // namespace

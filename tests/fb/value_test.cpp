@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "fb/error.h"
+#include "fb/value.h"
+
+using kolvar::fb::ColumnType;
+using kolvar::fb::Error;
+using kolvar::fb::Value;
+
+TEST(Value, NullIsItsOwnState)
+{
+    Value v;
+    EXPECT_TRUE(v.isNull());
+    EXPECT_EQ(v.toInt64(), 0);
+    EXPECT_EQ(v.toString(), QString());
+    EXPECT_FALSE(v.toDate().isValid());
+    EXPECT_TRUE(Value(QDate()).isNull());
+    EXPECT_FALSE(Value(0).isNull());
+    EXPECT_FALSE(Value(QString()).isNull());
+}
+
+TEST(Value, TextConvertsToNumbersOrFailsClearly)
+{
+    EXPECT_EQ(Value(QStringLiteral(" 42 ")).toInt64(), 42);
+    EXPECT_EQ(Value(QStringLiteral("1234,56")).toCurrency(), Currency::fromCents(123456));
+    EXPECT_EQ(Value(QStringLiteral("-0.015")).toCurrency(), Currency::fromRaw(-150));
+    try {
+        Value(QStringLiteral("abc")).convertedTo(ColumnType::Integer, QStringLiteral("LRFICHA"));
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("LRFICHA")));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("abc")));
+        EXPECT_TRUE(e.codes().empty());
+    }
+    EXPECT_THROW(Value(QStringLiteral("12x")).toCurrency(), Error);
+    EXPECT_THROW(Value(QDate(2024, 1, 1)).toInt64(), Error);
+}
+
+TEST(Value, DatesAndAmountsAsText)
+{
+    EXPECT_EQ(Value(QDate(2024, 2, 29)).toString(), QStringLiteral("29/02/2024"));
+    EXPECT_EQ(Value(QStringLiteral("29/02/2024")).toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(Value(QStringLiteral("2024-02-29")).toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(Value(Currency::fromCents(-123450)).toString(), QStringLiteral("-1234.5"));
+    EXPECT_EQ(Value(QDate(2024, 2, 29)).toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+}
+
+TEST(Value, SameAsComparesNumbersAcrossKinds)
+{
+    EXPECT_TRUE(Value(7).sameAs(Value(Currency::fromReais(7))));
+    EXPECT_TRUE(Value(7).sameAs(Value(QStringLiteral("7"))));
+    EXPECT_TRUE(Value(QStringLiteral("7")).sameAs(Value(7)));
+    EXPECT_FALSE(Value(7).sameAs(Value(QStringLiteral("x"))));
+    EXPECT_FALSE(Value(QStringLiteral("A ")).sameAs(Value(QStringLiteral("A"))));
+    EXPECT_TRUE(Value().sameAs(Value()));
+    EXPECT_FALSE(Value().sameAs(Value(0)));
+}
