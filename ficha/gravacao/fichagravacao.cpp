@@ -145,6 +145,7 @@ ResultadoGravacao FichaGravacao::Gravar(FichaValores& v, const std::function<voi
     }
 
     QList<int> pagamentosGravados;
+    m_lancamentos.clear();
     m_savepoints->marcar();
     try {
         gravarComplemento(v);
@@ -262,6 +263,10 @@ void FichaGravacao::gravarOrcamento(const FichaValores& v)
                             q->fieldByName(QStringLiteral("LORVALOR_LOJA")).asCurrency(),
                             q->fieldByName(QStringLiteral("LORVALOR_CLIENTE")).asCurrency()});
     const PlanoOrcamento plano = PlanejarOrcamento(gravados, v.orcamento);
+    const bool comLancado = m_lancado && m_lancado->data == v.ProcessoData && m_lancado->nro == v.ProcessoNro;
+    const std::vector<ItemGravado>& base = comLancado ? m_lancado->itens : gravados;
+    const PlanoOrcamento lancar = comLancado ? PlanejarOrcamento(base, v.orcamento) : plano;
+    m_lancadoDepois = AplicarPlano(base, lancar);
 
     for (int lorCodigo : plano.removidos) {
         if (!q->locate(QStringLiteral("LORCODIGO"), lorCodigo))
@@ -285,8 +290,8 @@ void FichaGravacao::gravarOrcamento(const FichaValores& v)
     }
     q->close();
 
-    adicionarMovimentos(CdsEstorno, plano.estorno);
-    adicionarMovimentos(CdsCaixa, plano.caixa);
+    adicionarMovimentos(CdsEstorno, lancar.estorno);
+    adicionarMovimentos(CdsCaixa, lancar.caixa);
 }
 
 static void criarConta(const QString& conta, const QString& descricao)
@@ -423,8 +428,8 @@ void FichaGravacao::lancarOrcamento(const FichaValores& v)
 
     if (!CdsCaixa->isEmpty()) {
         const std::vector<Movimento> caixa = movimentos(CdsCaixa);
-        ItensLancamento itens(
-            novoLancamento(q, HistoricoOrcamento(v.LblProcesso, v.LblFicha, v.Placa), true));
+        m_lancamentos << novoLancamento(q, HistoricoOrcamento(v.LblProcesso, v.LblFicha, v.Placa), true);
+        ItensLancamento itens(m_lancamentos.last());
         if (TotalCliente(caixa) > zero)
             itens.novo(contaCliente, "D", TotalCliente(caixa));
         if (TotalLoja(caixa) > zero)
@@ -434,8 +439,8 @@ void FichaGravacao::lancarOrcamento(const FichaValores& v)
     }
     if (!CdsEstorno->isEmpty()) {
         const std::vector<Movimento> estorno = movimentos(CdsEstorno);
-        ItensLancamento itens(
-            novoLancamento(q, HistoricoCancelamento(v.LblProcesso, v.LblFicha, v.Placa), false));
+        m_lancamentos << novoLancamento(q, HistoricoCancelamento(v.LblProcesso, v.LblFicha, v.Placa), false);
+        ItensLancamento itens(m_lancamentos.last());
         for (const Movimento& m : estorno)
             itens.somar(m.conta, "D", m.total());
         if (TotalCliente(estorno) > zero)
@@ -532,11 +537,19 @@ bool FichaGravacao::comitar(FichaValores& v, const QList<int>& pagamentosGravado
         mostrarErro(QStringLiteral("Erro ao gravar Processo:\r") + QString::fromUtf8(e.what()));
         return false;
     }
-    if (!financeiro) {
+    bool financeiroConfirmado = financeiro;
+    if (financeiro) {
+        m_lancado.reset();
+    } else {
         // The module's registry side was rolled back: the payment rows this
         // save stored are gone, so the next save must store them again.
         for (int i : pagamentosGravados)
             (*v.PgtoCodigos)[i] = QStringLiteral("0");
+        // When the finance side got through, its postings stand while the
+        // stored budget is the old one.
+        financeiroConfirmado = !m_lancamentos.isEmpty() && lancamentoConfirmado(m_lancamentos.first());
+        if (financeiroConfirmado)
+            m_lancado = OrcamentoLancado{v.ProcessoData, v.ProcessoNro, m_lancadoDepois};
     }
     if (registro && financeiro)
         return true;
@@ -544,9 +557,30 @@ bool FichaGravacao::comitar(FichaValores& v, const QList<int>& pagamentosGravado
     if (!registro)
         faltou << QStringLiteral("O histórico de acesso do processo não foi gravado.");
     if (!financeiro)
-        faltou << QStringLiteral("O complemento, o orçamento e os pagamentos do processo não foram gravados.");
+        faltou << (financeiroConfirmado ? QStringLiteral("Os lançamentos do orçamento foram gravados no financeiro, mas o "
+                                              "complemento, o orçamento e os pagamentos do processo não foram. "
+                                              "Grave o processo novamente.")
+                             : QStringLiteral("O complemento, o orçamento e os pagamentos do processo não foram "
+                                              "gravados."));
     mostrarErro(QStringLiteral("Erro ao gravar Processo:\r") + faltou.join(QLatin1Char('\r')));
     return false;
+}
+
+bool FichaGravacao::lancamentoConfirmado(int flcCodigo) const
+{
+    // After the rollback the finance transaction holds nothing of its own, so
+    // what it reads is what was committed.
+    try {
+        fb::Statement st(DtmFinanceLink->Conexao, DtmFinanceLink->Transacao);
+        st.sql() << QStringLiteral("SELECT COUNT(*) FROM FIN_LANCAMENTO WHERE FLCCODIGO=:FLCCODIGO AND FLCUNIDADE=0");
+        st.setParam(QStringLiteral("FLCCODIGO"), flcCodigo);
+        st.open();
+        const bool existe = st.fetch() && st.value(0).toInt() > 0;
+        st.close();
+        return existe;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace kolvar::gravacao

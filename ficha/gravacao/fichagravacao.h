@@ -20,6 +20,7 @@
 // error and stays as it is; a later save starts afresh.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -126,8 +127,24 @@ private:
     void gravarInclusao(const FichaValores& v);
     bool comitar(FichaValores& v, const QList<int>& pagamentosGravados);
 
+    bool lancamentoConfirmado(int flcCodigo) const;
+
     class Savepoints;
     std::unique_ptr<Savepoints> m_savepoints;
+
+    // The budget as the finance database knows it when it differs from the
+    // stored rows: after a save whose postings were committed while the
+    // registry side of the finance module was rolled back. The next save of
+    // that process posts against it, so nothing is charged or cancelled twice.
+    struct OrcamentoLancado {
+        QString data;
+        int nro = 0;
+        std::vector<ItemGravado> itens;
+    };
+    std::optional<OrcamentoLancado> m_lancado;
+    // Of the save under way: the budget as finance will know it, the postings written.
+    std::vector<ItemGravado> m_lancadoDepois;
+    QList<int> m_lancamentos;
 };
 
 }  // namespace kolvar::gravacao

@@ -1,5 +1,7 @@
 #include "regras.h"
 
+#include <algorithm>
+
 #include "formato.h"
 #include "untfuncoes.h"
 
@@ -105,6 +107,27 @@ PlanoOrcamento PlanejarOrcamento(const std::vector<ItemGravado>& gravados,
         plano.gravacoes.push_back({g->lorCodigo, i.codigo, i.loja, i.cliente});
     }
     return plano;
+}
+
+std::vector<ItemGravado> AplicarPlano(const std::vector<ItemGravado>& gravados, const PlanoOrcamento& plano)
+{
+    std::vector<ItemGravado> resultado;
+    for (const ItemGravado& g : gravados)
+        if (std::find(plano.removidos.begin(), plano.removidos.end(), g.lorCodigo) == plano.removidos.end())
+            resultado.push_back(g);
+    for (const PlanoOrcamento::Gravacao& g : plano.gravacoes) {
+        if (g.nova()) {
+            resultado.push_back({0, g.orcamento, g.loja, g.cliente});
+            continue;
+        }
+        for (ItemGravado& r : resultado)
+            if (r.lorCodigo == g.lorCodigo) {
+                r.loja = g.loja;
+                r.cliente = g.cliente;
+                break;
+            }
+    }
+    return resultado;
 }
 
 Currency TotalLoja(const std::vector<Movimento>& movimentos)

@@ -86,6 +86,11 @@ struct PlanoOrcamento {
 PlanoOrcamento PlanejarOrcamento(const std::vector<ItemGravado>& gravados,
                                  const std::vector<ItemTela>& tela);
 
+// The stored budget as it is once the plan has been carried out (removed
+// rows gone, edited rows with their new amounts, new rows at the end with
+// lorCodigo 0).
+std::vector<ItemGravado> AplicarPlano(const std::vector<ItemGravado>& gravados, const PlanoOrcamento& plano);
+
 // The sums of a movement list by side (shop, client).
 Currency TotalLoja(const std::vector<Movimento>& movimentos);
 Currency TotalCliente(const std::vector<Movimento>& movimentos);

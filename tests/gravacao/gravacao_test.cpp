@@ -416,7 +416,24 @@ TEST_F(GravacaoTest, FalhaNoUltimoCommit)
     EXPECT_EQ(m_mensagens->shown()[0].kind, MessageKind::Error);
     EXPECT_TRUE(m_mensagens->lastText().startsWith(QStringLiteral("Erro ao gravar Processo:\r")))
         << m_mensagens->lastText().toStdString();
+    EXPECT_TRUE(m_mensagens->lastText().contains(QStringLiteral("Os lançamentos do orçamento foram gravados")));
     EXPECT_EQ(m_pgtoCodigos, QStringList({"0"}));
+
+    // Saving again (the failing row went with the rollback) stores the
+    // registry side and posts nothing a second time.
+    v.estado = EstadoEdicao::Alteracao;
+    ASSERT_EQ(m_gravacao->Gravar(v, m_browse), ResultadoGravacao::Gravado);
+    EXPECT_EQ(lancamentos().size(), 3u);
+    EXPECT_EQ(orcamentoGravado()[0], linhaOrcamento(5, Currency(), reais(40)));
+    EXPECT_EQ(linhas(m_registry, "SELECT LPGFINANCEIRO FROM LCRENAVAM_PAGAMENTO").size(), 1u);
+    EXPECT_EQ(linhas(m_registry, "SELECT LCODATA_DUT FROM LCRENAVAM_COMPLEMENTO")[0][0].toDate(), QDate(2010, 2, 1));
+    // And the save after that is an ordinary one again.
+    v.orcamento = {{5, Currency(), reais(45)}};
+    ASSERT_EQ(m_gravacao->Gravar(v, m_browse), ResultadoGravacao::Gravado);
+    const auto depois = lancamentos();
+    ASSERT_EQ(depois.size(), 5u);
+    esperarItens(depois[3], {{1, "1.01.10.000123", "D", reais(45)}, {2, "6.01.05", "C", reais(45)}});
+    esperarItens(depois[4], {{1, "6.01.05", "D", reais(40)}, {2, "1.01.10.000123", "C", reais(40)}});
 }
 
 // ---- change log
