@@ -483,7 +483,8 @@ void FichaGravacao::gravarPagamentos(FichaValores& v, QList<int>& gravados)
 
 QStringList FichaGravacao::GravarLogs(const FichaValores& v)
 {
-    const QStringList linhas = LinhasLog(v.carregado, v.campos);
+    LinhasLog = gravacao::LinhasLog(v.carregado, v.campos);
+    const QStringList linhas = LinhasLog;
     Query* q = DtmDados->QAcesso;
     for (const QString& linha : linhas) {
         q->close();

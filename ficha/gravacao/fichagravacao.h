@@ -112,6 +112,9 @@ public:
     // returns them. A process without an access row gets nothing.
     QStringList GravarLogs(const FichaValores& valores);
 
+    // The change-log lines built by the last GravarLogs.
+    QStringList LinhasLog;
+
     // The budget movements of the last save: amounts charged and cancelled
     // (CONTA, VALOR_LOJA, VALOR_CLIENTE), kept until the next save.
     MemTable* const CdsCaixa;
