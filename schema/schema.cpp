@@ -1,0 +1,55 @@
+#include "schema.h"
+
+#include <QFile>
+
+#include "fb/connection.h"
+#include "fb/error.h"
+#include "fb/script.h"
+#include "write_mode.h"
+
+namespace kolvar::schema {
+
+namespace {
+
+QString resourceText(const QString& name)
+{
+    QFile f(QStringLiteral(":/kolvar/schema/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        throw fb::Error(QStringLiteral("Esquema %1 ausente da biblioteca").arg(name));
+    return QString::fromUtf8(f.readAll());
+}
+
+void createFromScript(const QString& databaseName, const QStringList& params, const QString& ddl, Writes writes)
+{
+    fb::createDatabase(databaseName, params);
+    if (writes == Writes::Async)
+        setForcedWrites(databaseName, params, false);
+    fb::Connection connection(databaseName, params);
+    connection.connect();
+    fb::executeScript(connection, ddl);
+    connection.disconnect();
+}
+
+}  // namespace
+
+QString registryDdl()
+{
+    return resourceText(QStringLiteral("registry.sql"));
+}
+
+QString financeDdl()
+{
+    return resourceText(QStringLiteral("finance.sql"));
+}
+
+void createRegistryDatabase(const QString& databaseName, const QStringList& params, Writes writes)
+{
+    createFromScript(databaseName, params, registryDdl(), writes);
+}
+
+void createFinanceDatabase(const QString& databaseName, const QStringList& params, Writes writes)
+{
+    createFromScript(databaseName, params, financeDdl(), writes);
+}
+
+}  // namespace kolvar::schema
