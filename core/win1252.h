@@ -7,16 +7,16 @@
 #include <QString>
 #include <QStringView>
 
-#include "funcoes_export.h"
+#include "kolvar_core_export.h"
 
 namespace kolvar::win1252 {
 
 // Each byte becomes its character; the five codes the code page leaves
 // undefined (81, 8D, 8F, 90, 9D) become the control characters of the same
 // number, as Windows does, so decoding never loses a byte.
-FUNCOES_EXPORT QString decode(QByteArrayView bytes);
+KOLVAR_CORE_EXPORT QString decode(QByteArrayView bytes);
 // Each character becomes its byte; a character the code page cannot hold
 // becomes "?" (a character outside the Basic Multilingual Plane gives one "?").
-FUNCOES_EXPORT QByteArray encode(QStringView text);
+KOLVAR_CORE_EXPORT QByteArray encode(QStringView text);
 
 }  // namespace kolvar::win1252
