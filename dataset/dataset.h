@@ -121,8 +121,9 @@ protected:
     virtual void doPost(std::vector<Value>& values, const std::vector<Value>& old, bool isNew) = 0;
     virtual void doDelete(const std::vector<Value>& values) = 0;
     // Field definitions of a dataset that does not load them (MemTable).
-    std::vector<FieldDef>& mutableDefs() { return m_defs; }
     void notifyReset();
+    // Drops every row (MemTable::emptyDataSet); an edit in progress is cancelled.
+    void clearRows();
 
 private:
     friend class Field;
@@ -134,6 +135,9 @@ private:
     void startNewRow(int position);
     void requireActive(const char* what) const;
     void requireRow(const char* what) const;
+    void notifyRow(int row);
+    void notifyCurrent();
+    void checkRequired() const;
 
     std::vector<FieldDef> m_defs;
     std::vector<FieldDef> m_calcDefs;  // added in code, kept across opens

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <QString>
 
+#include "fb/error.h"
 #include "fb/value.h"
 #include "kolvar_dataset_export.h"
 
@@ -40,6 +41,10 @@ struct KOLVAR_DATASET_EXPORT FieldDef {
 };
 
 class DataSet;
+
+// A value as views show it: formatted with the field's displayFormat
+// ("###,##0.00" amounts, "dd/MM/yyyy" dates), else as text; null gives "".
+KOLVAR_DATASET_EXPORT QString displayText(const Value& value, const FieldDef& def);
 
 // A handle to one field of a dataset's current row. Cheap to copy; valid as long
 // as the dataset and its field list are. Reading a null gives 0 / "" / an

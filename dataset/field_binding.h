@@ -22,7 +22,11 @@ public:
     // Shows the current value now.
     void refresh();
     // Writes the widget's text to the field (edit() first when browsing).
+    // Never throws: a refused value restores the widget and emits editFailed.
     void commitWidget();
+
+signals:
+    void editFailed(const QString& message);
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;

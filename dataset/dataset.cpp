@@ -1,0 +1,519 @@
+#include "dataset.h"
+
+namespace kolvar {
+
+namespace {
+// Restores a flag/value when a handler throws.
+template <typename T>
+struct Restore {
+    T& ref;
+    T old;
+    ~Restore() { ref = old; }
+};
+}  // namespace
+
+DataSet::DataSet(QObject* parent) : QObject(parent) {}
+
+DataSet::~DataSet() = default;
+
+// ---------------------------------------------------------------- notifications
+
+void DataSet::notifyReset()
+{
+    if (m_disableCount > 0) {
+        m_pendingReset = true;
+        return;
+    }
+    emit dataReset();
+    emit currentChanged(m_current);
+}
+
+void DataSet::notifyRow(int row)
+{
+    if (m_disableCount > 0) {
+        m_pendingReset = true;
+        return;
+    }
+    emit rowChanged(row);
+}
+
+void DataSet::notifyCurrent()
+{
+    if (m_disableCount > 0) {
+        m_pendingReset = true;
+        return;
+    }
+    emit currentChanged(m_current);
+}
+
+void DataSet::disableControls() { ++m_disableCount; }
+
+void DataSet::enableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount == 0 && m_pendingReset) {
+        m_pendingReset = false;
+        notifyReset();
+    }
+}
+
+void DataSet::setState(State s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    emit stateChanged(s);
+}
+
+// ---------------------------------------------------------------- open / close
+
+void DataSet::open()
+{
+    if (active())
+        return;
+    std::vector<FieldDef> defs;
+    std::vector<std::vector<Value>> rows;
+    doOpen(defs, rows);
+    for (const FieldDef& c : m_calcDefs) {
+        const auto same = [&](const FieldDef& d) { return d.name.compare(c.name, Qt::CaseInsensitive) == 0; };
+        if (std::none_of(defs.begin(), defs.end(), same))
+            defs.push_back(c);
+    }
+    for (FieldDef& d : defs) {
+        const auto f = m_displayFormats.constFind(d.name.toUpper());
+        if (f != m_displayFormats.constEnd())
+            d.displayFormat = *f;
+    }
+    for (auto& r : rows)
+        r.resize(defs.size());
+    m_defs = std::move(defs);
+    m_rows = std::move(rows);
+    m_before.clear();
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    setState(State::Browse);
+    try {
+        for (int i = 0; i < int(m_rows.size()); ++i)
+            computeCalcFields(i);
+        if (afterOpen)
+            afterOpen(*this);
+    } catch (...) {
+        close();
+        throw;
+    }
+    notifyReset();
+}
+
+void DataSet::close()
+{
+    if (!active())
+        return;
+    if (beforeClose) {
+        try {
+            beforeClose(*this);
+        } catch (...) {
+            // Closing never fails; a handler cannot keep the dataset open.
+        }
+    }
+    doClose();
+    m_rows.clear();
+    m_before.clear();
+    m_defs.clear();
+    m_current = -1;
+    m_bof = m_eof = true;
+    setState(State::Inactive);
+    notifyReset();
+}
+
+void DataSet::clearRows()
+{
+    if (!active())
+        return;
+    if (isEditing())
+        cancel();
+    m_rows.clear();
+    m_current = -1;
+    m_bof = m_eof = true;
+    notifyReset();
+}
+
+// ---------------------------------------------------------------- navigation
+
+int DataSet::recordCount() const
+{
+    return int(m_rows.size()) - (m_state == State::Insert ? 1 : 0);
+}
+
+void DataSet::moveTo(int row)
+{
+    if (row == m_current)
+        return;
+    m_current = row;
+    notifyCurrent();
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void DataSet::first()
+{
+    requireActive("first");
+    checkBrowseMode();
+    moveTo(m_rows.empty() ? -1 : 0);
+    m_bof = true;
+    m_eof = m_rows.empty();
+}
+
+void DataSet::last()
+{
+    requireActive("last");
+    checkBrowseMode();
+    moveTo(int(m_rows.size()) - 1);
+    m_eof = true;
+    m_bof = m_rows.empty();
+}
+
+void DataSet::next()
+{
+    requireActive("next");
+    checkBrowseMode();
+    if (m_current + 1 < int(m_rows.size())) {
+        moveTo(m_current + 1);
+        m_eof = false;
+        m_bof = false;
+    } else {
+        m_eof = true;
+    }
+}
+
+void DataSet::prior()
+{
+    requireActive("prior");
+    checkBrowseMode();
+    if (m_current > 0) {
+        moveTo(m_current - 1);
+        m_bof = false;
+        m_eof = false;
+    } else {
+        m_bof = true;
+    }
+}
+
+void DataSet::setRecNo(int row)
+{
+    requireActive("setRecNo");
+    if (row < 0 || row >= int(m_rows.size()))
+        throw DataSetError(QStringLiteral("Record %1 out of range").arg(row));
+    if (row == m_current)
+        return;
+    checkBrowseMode();
+    // Posting may have removed or moved nothing, but a cancelled insert shrinks the list.
+    row = std::min(row, int(m_rows.size()) - 1);
+    moveTo(row);
+    m_bof = m_eof = false;
+}
+
+bool DataSet::locate(const QString& fieldName, const Value& value)
+{
+    requireActive("locate");
+    checkBrowseMode();
+    const int f = fieldByName(fieldName).index();
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        if (m_rows[size_t(i)][size_t(f)].sameAs(value)) {
+            moveTo(i);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- fields
+
+int DataSet::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < int(m_defs.size()); ++i)
+        if (m_defs[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+Field DataSet::fieldByName(const QString& name)
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DataSetError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+    return Field(this, i);
+}
+
+Field DataSet::field(int index)
+{
+    if (index < 0 || index >= int(m_defs.size()))
+        throw DataSetError(QStringLiteral("%1: Field index %2 out of range").arg(objectName()).arg(index));
+    return Field(this, index);
+}
+
+void DataSet::addCalculatedField(const QString& name, FieldType type, int size)
+{
+    if (active())
+        throw DataSetError(QStringLiteral("Cannot add field '%1' to an open dataset").arg(name));
+    FieldDef d;
+    d.name = name;
+    d.type = type;
+    d.size = size;
+    d.calculated = true;
+    m_calcDefs.push_back(d);
+}
+
+void DataSet::setDisplayFormat(const QString& fieldName, const QString& format)
+{
+    m_displayFormats.insert(fieldName.toUpper(), format);
+    const int i = fieldIndex(fieldName);
+    if (i >= 0) {
+        m_defs[size_t(i)].displayFormat = format;
+        notifyReset();
+    }
+}
+
+Value DataSet::valueAt(int row, int field) const
+{
+    if (row < 0 || row >= int(m_rows.size()) || field < 0 || field >= int(m_defs.size()))
+        return Value();
+    return m_rows[size_t(row)][size_t(field)];
+}
+
+Value DataSet::currentValue(int field) const
+{
+    if (!active())
+        throw DataSetError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(objectName()));
+    return valueAt(m_current, field);
+}
+
+void DataSet::setCurrentValue(int field, const Value& v)
+{
+    requireActive("set a field");
+    const FieldDef& def = m_defs.at(size_t(field));
+    if (m_calculating) {
+        if (!def.calculated)
+            throw DataSetError(QStringLiteral("Field '%1' is not a calculated field").arg(def.name));
+    } else if (!isEditing()) {
+        throw DataSetError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
+    }
+    Value converted = v.convertedTo(def.type, def.name);
+    if (def.type == FieldType::String && def.size > 0 && converted.toString().size() > def.size)
+        converted = Value(converted.toString().left(def.size));  // as a string field of that size keeps it
+    m_rows[size_t(m_current)][size_t(field)] = converted;
+    if (!m_calculating)
+        notifyRow(m_current);
+}
+
+void DataSet::computeCalcFields(int row)
+{
+    if (!onCalcFields || row < 0 || row >= int(m_rows.size()))
+        return;
+    bool any = false;
+    for (size_t f = 0; f < m_defs.size(); ++f) {
+        if (m_defs[f].calculated) {
+            m_rows[size_t(row)][f] = Value();
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    Restore<int> keepRow{m_current, m_current};
+    Restore<bool> keepFlag{m_calculating, m_calculating};
+    m_current = row;
+    m_calculating = true;
+    onCalcFields(*this);
+}
+
+void DataSet::setGeneratorField(const QString& fieldName, std::function<Value()> generator)
+{
+    for (auto& g : m_generators) {
+        if (g.first.compare(fieldName, Qt::CaseInsensitive) == 0) {
+            g.second = std::move(generator);
+            return;
+        }
+    }
+    m_generators.emplace_back(fieldName, std::move(generator));
+}
+
+// ---------------------------------------------------------------- editing
+
+void DataSet::requireActive(const char* what) const
+{
+    if (!active())
+        throw DataSetError(QStringLiteral("%1: Cannot %2 on a closed dataset")
+                               .arg(objectName(), QLatin1String(what)));
+}
+
+void DataSet::requireRow(const char* what) const
+{
+    if (m_current < 0 || m_current >= int(m_rows.size()))
+        throw DataSetError(QStringLiteral("%1: Cannot %2 on an empty dataset").arg(objectName(), QLatin1String(what)));
+}
+
+void DataSet::checkBrowseMode()
+{
+    if (isEditing())
+        post();
+}
+
+void DataSet::append()
+{
+    requireActive("append");
+    checkBrowseMode();
+    startNewRow(int(m_rows.size()));
+}
+
+void DataSet::insert()
+{
+    requireActive("insert");
+    checkBrowseMode();
+    startNewRow(m_current < 0 ? 0 : m_current);
+}
+
+void DataSet::startNewRow(int position)
+{
+    m_rows.insert(m_rows.begin() + position, std::vector<Value>(m_defs.size()));
+    m_current = position;
+    m_before.clear();
+    m_bof = m_eof = false;
+    setState(State::Insert);
+    try {
+        for (const auto& g : m_generators) {
+            const int f = fieldIndex(g.first);
+            if (f < 0)
+                throw DataSetError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), g.first));
+            m_rows[size_t(position)][size_t(f)] = g.second().convertedTo(m_defs[size_t(f)].type, g.first);
+        }
+        computeCalcFields(position);
+    } catch (...) {
+        cancel();
+        throw;
+    }
+    notifyReset();
+    if (afterInsert) {
+        try {
+            afterInsert(*this);
+        } catch (const Abort&) {
+            if (m_state == State::Insert)
+                cancel();
+            throw;
+        }
+    }
+}
+
+void DataSet::edit()
+{
+    requireActive("edit");
+    if (isEditing())
+        return;
+    if (m_rows.empty()) {
+        append();
+        return;
+    }
+    if (beforeEdit)
+        beforeEdit(*this);
+    m_before = m_rows[size_t(m_current)];
+    setState(State::Edit);
+}
+
+void DataSet::checkRequired() const
+{
+    const auto& row = m_rows[size_t(m_current)];
+    for (size_t f = 0; f < m_defs.size(); ++f)
+        if (m_defs[f].required && !m_defs[f].calculated && row[f].isNull())
+            throw DataSetError(QStringLiteral("Field '%1' must have a value").arg(m_defs[f].name));
+}
+
+void DataSet::post()
+{
+    requireActive("post");
+    if (!isEditing())
+        return;
+    if (beforePost)
+        beforePost(*this);  // Abort leaves the row in its edit state
+    if (!isEditing())
+        return;  // the handler cancelled
+    checkRequired();
+    const bool isNew = m_state == State::Insert;
+    std::vector<Value>& row = m_rows[size_t(m_current)];
+    doPost(row, m_before, isNew);  // an error leaves the dataset in its state
+    m_before.clear();
+    setState(State::Browse);
+    computeCalcFields(m_current);
+    if (isNew)
+        notifyReset();
+    else
+        notifyRow(m_current);
+    if (afterPost)
+        afterPost(*this);
+}
+
+void DataSet::cancel()
+{
+    if (!isEditing())
+        return;
+    if (m_state == State::Insert) {
+        m_rows.erase(m_rows.begin() + m_current);
+        if (m_current >= int(m_rows.size()))
+            m_current = int(m_rows.size()) - 1;
+        m_eof = m_rows.empty();
+        m_bof = m_rows.empty();
+        setState(State::Browse);
+        notifyReset();
+    } else {
+        m_rows[size_t(m_current)] = m_before;
+        m_before.clear();
+        setState(State::Browse);
+        notifyRow(m_current);
+    }
+}
+
+void DataSet::deleteRecord()
+{
+    requireActive("delete");
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == State::Edit)
+        cancel();
+    requireRow("delete");
+    if (beforeDelete)
+        beforeDelete(*this);
+    doDelete(m_rows[size_t(m_current)]);
+    m_rows.erase(m_rows.begin() + m_current);
+    if (m_current >= int(m_rows.size()))
+        m_current = int(m_rows.size()) - 1;
+    m_eof = m_rows.empty();
+    m_bof = m_rows.empty();
+    notifyReset();
+    if (afterDelete)
+        afterDelete(*this);
+}
+
+std::optional<Currency> DataSet::aggregateSum(const QString& fieldName) const
+{
+    const int f = fieldIndex(fieldName);
+    if (f < 0)
+        throw DataSetError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), fieldName));
+    std::optional<Currency> sum;
+    for (int r = 0; r < int(m_rows.size()); ++r) {
+        Value v;
+        if (r == m_current && m_state == State::Insert)
+            continue;  // not posted yet
+        if (r == m_current && m_state == State::Edit)
+            v = m_before[size_t(f)];  // the posted value
+        else
+            v = m_rows[size_t(r)][size_t(f)];
+        if (v.isNull())
+            continue;
+        sum = sum.value_or(Currency()) + v.toCurrency();
+    }
+    return sum;
+}
+
+}  // namespace kolvar
