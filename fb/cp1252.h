@@ -1,7 +1,7 @@
 #pragma once
-// Windows-1252, the one character set of text crossing the client boundary.
-// Qt 6.4 has no codec for it, so the table lives here. Characters that the code
-// page cannot hold become '?'.
+// Windows-1252, the one character set of text crossing the client boundary
+// (the table is core/win1252.h). Characters that the code page cannot hold
+// become '?'.
 #include <QByteArray>
 #include <QString>
 
