@@ -5,7 +5,7 @@
 #include "fb/connection.h"
 #include "fb/error.h"
 #include "fb/script.h"
-#include "write_mode.h"
+#include "database_file.h"
 
 namespace kolvar::schema {
 
@@ -21,9 +21,7 @@ QString resourceText(const QString& name)
 
 void createFromScript(const QString& databaseName, const QStringList& params, const QString& ddl, Writes writes)
 {
-    fb::createDatabase(databaseName, params);
-    if (writes == Writes::Async)
-        setForcedWrites(databaseName, params, false);
+    createDatabaseFile(databaseName, params, writes == Writes::Forced);
     fb::Connection connection(databaseName, params);
     connection.connect();
     fb::executeScript(connection, ddl);
