@@ -275,6 +275,9 @@ DemoSummary Filler::run()
     }
     m_finTx.commit();
     m_regTx.commit();
+    for (auto* ids : {m_fichaIds.get(), m_budgetIds.get(), m_paymentIds.get(), m_postingIds.get(), m_chequeIds.get(),
+                      m_cardIds.get(), m_depositIds.get(), m_financingIds.get()})
+        ids->giveBackUnused();
 
     m_summary.processes = m_process->count();
     m_summary.owners = m_owner->count();

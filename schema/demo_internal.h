@@ -35,6 +35,9 @@ class IdBlock {
 public:
     IdBlock(fb::Connection& connection, QString generator, int blockSize = 1000);
     int next();
+    // Sets the generator back to the last number handed out, so the next
+    // program to draw from it continues right after the demo rows.
+    void giveBackUnused();
 
 private:
     fb::Connection& m_connection;

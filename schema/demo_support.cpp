@@ -36,6 +36,21 @@ int IdBlock::next()
     return int(m_next++);
 }
 
+void IdBlock::giveBackUnused()
+{
+    if (m_next > m_last)
+        return;
+    fb::Transaction t(&m_connection, {QStringLiteral("write"), QStringLiteral("read_committed"),
+                                      QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    t.start();
+    fb::Statement st(&m_connection, &t);
+    // Generator names are this program's constants, never outside input.
+    st.sql().add(QStringLiteral("SET GENERATOR %1 TO %2").arg(m_generator).arg(m_next - 1));
+    st.execute();
+    t.commit();
+    m_last = m_next - 1;
+}
+
 uint64_t Rng::next()
 {
     uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);

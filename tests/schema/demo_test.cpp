@@ -240,10 +240,10 @@ TEST_F(Demo, GeneratorsContinueAfterTheDemoRows)
           std::tuple{"ULTIMA_FICHA", "LCRENAVAM", "LRFICHA"}}) {
         const int64_t next = registry.generatorValue(QString::fromLatin1(generator));
         const int64_t max = scalar(registry, rt, QStringLiteral("SELECT MAX(%1) FROM %2").arg(QLatin1String(column), QLatin1String(table))).toInt64();
-        EXPECT_GT(next, max) << generator;
+        EXPECT_EQ(next, max + 1) << generator;
     }
     const int64_t next = finance.generatorValue(QStringLiteral("GEN_FIN_LANCAMENTO"));
-    EXPECT_GT(next, scalar(finance, ft, QStringLiteral("SELECT MAX(FLCCODIGO) FROM FIN_LANCAMENTO")).toInt64());
+    EXPECT_EQ(next, scalar(finance, ft, QStringLiteral("SELECT MAX(FLCCODIGO) FROM FIN_LANCAMENTO")).toInt64() + 1);
 }
 
 // A digest of the rows of a few tables, in key order.
