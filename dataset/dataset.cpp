@@ -81,6 +81,8 @@ void DataSet::open()
             defs.push_back(c);
     }
     for (FieldDef& d : defs) {
+        if (m_displayFormats.isEmpty())
+            break;
         const auto f = m_displayFormats.constFind(d.name.toUpper());
         if (f != m_displayFormats.constEnd())
             d.displayFormat = *f;

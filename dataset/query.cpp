@@ -103,9 +103,11 @@ void Query::doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>&
             d.scale = c.scale;
             // Not-null columns of a table are required; expressions are not.
             d.required = !c.nullable && !c.relation.isEmpty();
-            const auto o = m_requiredOverrides.constFind(c.name.toUpper());
-            if (o != m_requiredOverrides.constEnd())
-                d.required = *o;
+            if (!m_requiredOverrides.isEmpty()) {
+                const auto o = m_requiredOverrides.constFind(c.name.toUpper());
+                if (o != m_requiredOverrides.constEnd())
+                    d.required = *o;
+            }
             defs.push_back(d);
         }
         // The whole result at once: small results, exact recordCount, and rows

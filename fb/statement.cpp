@@ -267,7 +267,19 @@ void Statement::textChanged()
 const ParsedSql& Statement::parsed() const
 {
     if (!m_parsedValid) {
-        m_parsed = parseNamedParams(m_sql.text());
+        // The screens rebuild the same few texts over and over (clear, add
+        // lines, bind): remember their rewritten form instead of parsing again.
+        static thread_local QHash<QString, ParsedSql> recent;
+        const QString text = m_sql.text();
+        const auto it = recent.constFind(text);
+        if (it != recent.constEnd()) {
+            m_parsed = *it;
+        } else {
+            m_parsed = parseNamedParams(text);
+            if (recent.size() >= 512)
+                recent.clear();
+            recent.insert(text, m_parsed);
+        }
         m_parsedValid = true;
     }
     return m_parsed;
