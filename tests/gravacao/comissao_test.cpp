@@ -76,7 +76,8 @@ TEST(ComissaoLoja, ComAcessoPedeADataPelaCaixaDeEntrada)
     digitarSenha(QStringLiteral("KQZ"));
     EXPECT_EQ(ComissaoLoja(), std::optional<QString>(QStringLiteral("20/04/2024")));
     ASSERT_EQ(mensagens.inputPrompts().size(), 1u);
-    EXPECT_EQ(mensagens.inputPrompts()[0], QStringLiteral("Informe a data de Comissão da Loja:\r(Formato: dd/mm/aaaa)"));
+    EXPECT_EQ(mensagens.inputPrompts()[0],
+              QStringLiteral("Data Comissão da Loja|Informe a data de Comissão da Loja:\r(Formato: dd/mm/aaaa)"));
 }
 
 TEST(ComissaoLoja, CancelarACaixaLimpaAData)

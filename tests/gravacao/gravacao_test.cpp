@@ -132,7 +132,7 @@ TEST_F(GravacaoTest, ComplementoObservacaoEInclusao)
 
 TEST_F(GravacaoTest, LojaDe50Para80CancelaEDebitaSoALoja)
 {
-    gravarItem(1, 5, "50", "20");
+    gravarItem(1001, 5, "50", "20");
     FichaValores v = valores();
     v.orcamento = {{5, reais(80), reais(20)}};
     ASSERT_EQ(m_gravacao->Gravar(v, m_browse), ResultadoGravacao::Gravado);
@@ -154,7 +154,7 @@ TEST_F(GravacaoTest, LojaDe50Para80CancelaEDebitaSoALoja)
 
 TEST_F(GravacaoTest, ValoresZeradosMantemALinhaENaoLancam)
 {
-    gravarItem(1, 5, "50", "20");
+    gravarItem(1001, 5, "50", "20");
     FichaValores v = valores();
     v.orcamento = {{5, Currency(), Currency()}};
     ASSERT_EQ(m_gravacao->Gravar(v, m_browse), ResultadoGravacao::Gravado);
@@ -166,8 +166,8 @@ TEST_F(GravacaoTest, ValoresZeradosMantemALinhaENaoLancam)
 
 TEST_F(GravacaoTest, ItemRemovidoEApagadoECancelado)
 {
-    gravarItem(1, 5, "0", "30");
-    gravarItem(2, 6, "0", "10");
+    gravarItem(1001, 5, "0", "30");
+    gravarItem(1002, 6, "0", "10");
     FichaValores v = valores();
     v.orcamento = {{6, Currency(), reais(10)}};
     ASSERT_EQ(m_gravacao->Gravar(v, m_browse), ResultadoGravacao::Gravado);
@@ -183,7 +183,7 @@ TEST_F(GravacaoTest, ItemRemovidoEApagadoECancelado)
 
 TEST_F(GravacaoTest, SemMudancaNoOrcamentoNaoLanca)
 {
-    gravarItem(1, 5, "50", "20");
+    gravarItem(1001, 5, "50", "20");
     FichaValores v = valores();
     v.orcamento = {{5, reais(50), reais(20)}};
     ASSERT_EQ(m_gravacao->Gravar(v, m_browse), ResultadoGravacao::Gravado);
@@ -193,7 +193,7 @@ TEST_F(GravacaoTest, SemMudancaNoOrcamentoNaoLanca)
 
 TEST_F(GravacaoTest, VariosItensNumLancamentoSoComLinhasPorContaELado)
 {
-    gravarItem(1, 5, "10", "0");
+    gravarItem(1001, 5, "10", "0");
     FichaValores v = valores();
     v.orcamento = {{5, reais(15), Currency()}, {7, reais(5), reais(25)}, {123, Currency(), reais(1)}};
     ASSERT_EQ(m_gravacao->Gravar(v, m_browse), ResultadoGravacao::Gravado);
@@ -239,7 +239,7 @@ TEST_F(GravacaoTest, GravarDuasVezesGuardaCadaPagamentoUmaVez)
 
 TEST_F(GravacaoTest, DataSoComODiaNaoGravaNada)
 {
-    gravarItem(1, 5, "0", "30");
+    gravarItem(1001, 5, "0", "30");
     FichaValores v = valores();
     v.orcamento = {{5, Currency(), reais(40)}};
     v.pagamentos = {{"CLIENTE", "ABC1234", "MARIA", "100,00"}};
@@ -281,7 +281,7 @@ static int receitaPendente()
 
 TEST_F(GravacaoTest, ConflitoComOutraEstacaoDesfazSoAGravacaoEDepoisGravaTudo)
 {
-    gravarItem(1, 5, "0", "30");
+    gravarItem(1001, 5, "0", "30");
     const int receita = receitaPendente();
     FichaValores v = valores();
     v.orcamento = {{5, Currency(), reais(40)}};
@@ -377,7 +377,7 @@ TEST_F(GravacaoTest, FalhaNoUltimoCommit)
 {
     addFailingCommitTrigger(m_registry);
     test::criarModulos();
-    gravarItem(1, 5, "0", "30");
+    gravarItem(1001, 5, "0", "30");
     const int receita = receitaPendente();
     Query* k = DtmFinanceLink->QConexao;
     k->close();
