@@ -30,11 +30,6 @@ namespace {
 using kolvar::DataSet;
 using kolvar::Query;
 
-Query& QOrcamento()
-{
-    return *DtmCadastros->QOrcamento;
-}
-
 Query& QConsultaCadastros()
 {
     return *DtmCadastros->QConsulta;
@@ -236,7 +231,7 @@ void TFrmOrcamento::FormCreate(QObject*)
     Codigo = 0;
     Descricao.clear();
 
-    m_orcamento = &QOrcamento();
+    m_orcamento = DtmCadastros->QOrcamento;
     m_modelo = new kolvar::DataSetModel(m_orcamento, this);
     m_modelo->setColumns({{QStringLiteral("ORCODIGO"), QStringLiteral("Código"), 52, true},
                           {QStringLiteral("ORDESCRICAO"), QStringLiteral("Descrição"), 371, true}});
@@ -287,6 +282,12 @@ void TFrmOrcamento::showEvent(QShowEvent* event)
         BtnAdicionar->setFocus();
     }
     QDialog::showEvent(event);
+}
+
+void TFrmOrcamento::SetOrcamentos(const QStringList& orcamentos)
+{
+    Orcamentos = orcamentos;
+    GridOrcamento->viewport()->update();  // the rows' colours depend on the list
 }
 
 bool TFrmOrcamento::jaNaFicha(const QString& codigo) const
@@ -420,9 +421,14 @@ bool TFrmOrcamento::gravarConta(int codigo, const QString& descricao)
 void TFrmOrcamento::BtnCancelarClick()
 {
     const bool inserindo = m_orcamento->state() == DataSet::State::Insert;
-    if (m_orcamento->isEditing())
-        m_orcamento->cancel();
-    DtmCadastros->Desfazer();
+    try {
+        if (m_orcamento->isEditing())
+            m_orcamento->cancel();
+        DtmCadastros->Desfazer();
+    } catch (const std::exception& erro) {
+        kolvar::mostrarErro(textoDoErro(erro));
+        return;
+    }
     if (inserindo) {
         limparEdits();
         return;

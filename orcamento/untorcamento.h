@@ -21,6 +21,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -50,7 +51,7 @@ public:
     void SetCodigo(int codigo) { Codigo = codigo; }
     void SetDescricao(const QString& descricao) { Descricao = descricao; }
     // Replaces the list's contents with a copy of the given lines.
-    void SetOrcamentos(const QStringList& orcamentos) { Orcamentos = orcamentos; }
+    void SetOrcamentos(const QStringList& orcamentos);
 
     int codigo() const { return Codigo; }
     QString descricao() const { return Descricao; }
@@ -108,7 +109,8 @@ private:
     QStringList Orcamentos;
     bool m_selecionado = false;
     bool m_mostrado = false;
-    kolvar::Query* m_orcamento = nullptr;
+    // The catalog module's query; it goes with its library, possibly first.
+    QPointer<kolvar::Query> m_orcamento;
     kolvar::DataSetModel* m_modelo = nullptr;
 };
 
