@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "fb/connection.h"
 #include "fb/script.h"
@@ -87,6 +88,30 @@ void liberarModulos()
     liberarDtmConexao();
 }
 
+namespace {
+// Creating a database from the schema takes seconds; every test gets a copy
+// of one pair created for the whole program instead (a closed database file
+// copies safely).
+struct TemplateDatabases {
+    QTemporaryDir dir;
+    QString registry;
+    QString finance;
+    TemplateDatabases()
+        : registry(dir.path() + QStringLiteral("/DB_KOLVAR.GDB"))
+        , finance(dir.path() + QStringLiteral("/DB_QUORVO.FDB"))
+    {
+        schema::createRegistryDatabase(registry, embeddedParams());
+        schema::createFinanceDatabase(finance, embeddedParams());
+    }
+};
+
+const TemplateDatabases& templateDatabases()
+{
+    static const TemplateDatabases databases;
+    return databases;
+}
+}  // namespace
+
 void DataModulesTest::SetUp()
 {
     qputenv("KOLVAR_PROGRAM_DIR", QFile::encodeName(m_root.path()));
@@ -94,8 +119,8 @@ void DataModulesTest::SetUp()
     m_finance = paths::windowsFile(QStringLiteral("C:\\ZELQUA\\Quorvo\\DB_QUORVO.FDB"));
     QDir().mkpath(QFileInfo(m_registry).path());
     QDir().mkpath(QFileInfo(m_finance).path());
-    schema::createRegistryDatabase(m_registry, embeddedParams());
-    schema::createFinanceDatabase(m_finance, embeddedParams());
+    ASSERT_TRUE(QFile::copy(templateDatabases().registry, m_registry));
+    ASSERT_TRUE(QFile::copy(templateDatabases().finance, m_finance));
     criarModulos();
 }
 
