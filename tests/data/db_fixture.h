@@ -7,28 +7,13 @@
 #include <QString>
 #include <QStringList>
 
-#include "fb/value.h"
+#include "side_connection.h"
 #include "temp_root.h"
 
 namespace kolvar::test {
 
-// A statement run on a connection of its own, outside the data modules, in a
-// short transaction that is committed at once.
-class SideConnection {
-public:
-    SideConnection(const QString& databaseName, const QStringList& params);
-    ~SideConnection();
-    void exec(const QString& sql);
-    // First column of the first row; null when there is no row.
-    fb::Value scalar(const QString& sql);
-
-private:
-    struct Impl;
-    Impl* d;
-};
-
-QStringList embeddedParams();
-
+// The five modules re-created from the configuration as it is now, in the
+// order of their libraries; and freed in the opposite order.
 void criarModulos();
 void liberarModulos();
 

@@ -1,0 +1,80 @@
+// The data modules live exactly as long as their libraries: loading a library
+// creates its module (Conexao before Dados, which binds to its connection),
+// unloading it frees the module and closes its connections. This program is
+// not linked against the data libraries; it loads them as the launcher does.
+#include <gtest/gtest.h>
+#include <dlfcn.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "dataset/query.h"
+#include "side_connection.h"
+#include "temp_root.h"
+#include "fb/connection.h"
+#include "paths.h"
+#include "schema/schema.h"
+#include "untconexao.h"
+#include "untdados.h"
+#include "untfinancelink.h"
+
+using namespace kolvar;
+
+namespace {
+
+// Attachments to the database other than the asking one (system ones aside).
+int otherAttachments(test::SideConnection& side)
+{
+    return side.scalar(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
+                                      "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"))
+        .toInt();
+}
+
+template <typename T>
+T* global(void* library, const char* name)
+{
+    void* symbol = dlsym(library, name);
+    return symbol ? *static_cast<T**>(symbol) : nullptr;
+}
+
+}  // namespace
+
+TEST(DataModuleLifetime, CreatedWhenTheLibraryLoadsAndFreedWhenItUnloads)
+{
+    test::TempRoot root;
+    qputenv("KOLVAR_PROGRAM_DIR", QFile::encodeName(root.path()));
+    const QString registry = paths::windowsFolder(QStringLiteral("C:\\ZELQUA\\KOLVAR")) + QStringLiteral("/DB_KOLVAR.GDB");
+    const QString finance = paths::windowsFile(QStringLiteral("C:\\ZELQUA\\Quorvo\\DB_QUORVO.FDB"));
+    QDir().mkpath(QFileInfo(registry).path());
+    QDir().mkpath(QFileInfo(finance).path());
+    schema::createRegistryDatabase(registry, test::embeddedParams());
+    schema::createFinanceDatabase(finance, test::embeddedParams());
+    test::SideConnection side(registry, test::embeddedParams());
+    ASSERT_EQ(otherAttachments(side), 0);
+
+    void* dados = dlopen(KOLVAR_DADOS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(dados) << dlerror();
+    TDtmConexao* conexao = global<TDtmConexao>(dados, "DtmConexao");
+    TDtmDados* dadosModule = global<TDtmDados>(dados, "DtmDados");
+    ASSERT_TRUE(conexao);
+    ASSERT_TRUE(dadosModule);
+    EXPECT_TRUE(conexao->conexao->connected());
+    // Dados was created after Conexao and runs on its connection and transaction.
+    EXPECT_EQ(dadosModule->QProcesso->connection(), conexao->conexao);
+    EXPECT_EQ(dadosModule->QProcesso->transaction(), conexao->transacao);
+    EXPECT_EQ(otherAttachments(side), 1);
+
+    void* financeLink = dlopen(KOLVAR_FINANCELINK_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(financeLink) << dlerror();
+    TDtmFinanceLink* link = global<TDtmFinanceLink>(financeLink, "DtmFinanceLink");
+    ASSERT_TRUE(link);
+    EXPECT_TRUE(link->Conexao->connected());
+    EXPECT_EQ(otherAttachments(side), 2);  // its private registry connection
+
+    EXPECT_EQ(dlclose(financeLink), 0);
+    EXPECT_EQ(otherAttachments(side), 1);
+    EXPECT_EQ(dlclose(dados), 0);  // Dados, then Conexao
+    EXPECT_EQ(otherAttachments(side), 0);
+    qunsetenv("KOLVAR_PROGRAM_DIR");
+}
