@@ -14,6 +14,7 @@
 #include "untorcamento.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -357,6 +358,22 @@ TEST_F(Orcamento, ACatalogCommitThatFailsIsReportedAndTheAccountIsLeftAlone)
     EXPECT_EQ(frm->GridOrcamento->model()->rowCount(), 1);  // the grid shows what is stored
     EXPECT_TRUE(contaPendente(QStringLiteral("6.01.12")).empty());
     EXPECT_EQ(frm->EdtCodigo->text(), QStringLiteral("12"));  // kept for another try
+}
+
+TEST_F(Orcamento, AnUnreachableFinanceDatabaseFailsTheAccountStepAfterTheItemIsStored)
+{
+    QFile ini(qEnvironmentVariable("KOLVAR_PROGRAM_DIR") + QStringLiteral("/params.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[QUORVO]\nPATH=" + QFile::encodeName(bancos.financas()) + ".ausente\n");
+    ini.close();
+    criarDtmFinanceLink();
+    auto frm = abrir();
+    gravar(*frm, QStringLiteral("12"), QStringLiteral("NOVO"));
+    ASSERT_EQ(mensagens.shown().size(), 1u);
+    EXPECT_EQ(mensagens.shown()[0].kind, MessageKind::Error);
+    EXPECT_EQ(catalogo().size(), 1u);  // committed before the account step
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(frm->EdtCodigo->text(), QStringLiteral("12"));
 }
 
 TEST_F(Orcamento, CancelarAfterAdicionarShowsTheHighestItemBesides99)
