@@ -93,13 +93,18 @@ void TFrmFicha::CarregarOrcamento(const QString& data, int nro, int servico)
             }
             // Rows kept by a clearing hold zeros, so each stored amount counts
             // once; two stored rows of one item add up in one table row.
+            const Currency gravadoLoja = q->valueAt(row, cLoja).toCurrency();
+            const Currency gravadoCliente = q->valueAt(row, cCliente).toCurrency();
             kolvar::Field loja = CdsOrcamento->fieldByName(kValorLoja);
             kolvar::Field cliente = CdsOrcamento->fieldByName(kValorCliente);
-            loja.setAsCurrency(loja.asCurrency() + q->valueAt(row, cLoja).toCurrency());
-            cliente.setAsCurrency(cliente.asCurrency() + q->valueAt(row, cCliente).toCurrency());
+            loja.setAsCurrency(loja.asCurrency() + gravadoLoja);
+            cliente.setAsCurrency(cliente.asCurrency() + gravadoCliente);
             CdsOrcamento->post();
-            somaLoja += CdsOrcamento->fieldByName(kValorLoja).asCurrency();
-            somaCliente += CdsOrcamento->fieldByName(kValorCliente).asCurrency();
+            // The sums take each stored amount once. Adding the row's running
+            // value instead would count the first of two stored rows of one
+            // item twice.
+            somaLoja += gravadoLoja;
+            somaCliente += gravadoCliente;
         }
     } else {
         q->close();
@@ -195,6 +200,11 @@ void TFrmFicha::GridOrcamentoExit()
 
 void TFrmFicha::AtualizarRodapeOrcamento()
 {
+    if (!CdsOrcamento->active()) {
+        LblOrcTotalLoja->clear();
+        LblOrcTotalCliente->clear();
+        return;
+    }
     const auto texto = [](const std::optional<Currency>& soma) { return soma ? fmt(*soma) : QString(); };
     LblOrcTotalLoja->setText(texto(CdsOrcamento->aggregateSum(kValorLoja)));
     LblOrcTotalCliente->setText(texto(CdsOrcamento->aggregateSum(kValorCliente)));

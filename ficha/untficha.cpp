@@ -13,6 +13,7 @@
 #include "fb/transaction.h"
 #include "untfuncoes.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QComboBox>
 #include <QPainter>
@@ -165,7 +166,7 @@ void TFrmFicha::LigarEventos()
                 EdtValorKeyPress(obj, key);
                 return key.isNull();
             }
-            if (saidaDoCampo(event) && !m_saindoDoValor) {
+            if (saidaDoCampo(event) && !m_saindoDoValor && !m_refazendoFoco) {
                 // The field finishes its own leave first; the check (which
                 // may put the focus back) comes after, as an exit handler.
                 m_saindoDoValor = true;
@@ -348,7 +349,8 @@ void TFrmFicha::SetCadState(TCadState state)
     CmbAgente->setCurrentIndex(-1);
     CmbAgente->setEnabled(editando);
     edtHistoricoPgto->setEnabled(editando);
-    edtValor->setText(QStringLiteral("0,00"));
+    // The complement value keeps what the lookup loaded: the save stores this
+    // field, so resetting it here would store 0 over the value on every save.
     edtValor->setEnabled(editando);
     btnAdicionar->setEnabled(editando);
     btnEstorno->setEnabled(editando);
@@ -489,6 +491,10 @@ void TFrmFicha::FormKeyPress(QObject* sender, QChar& key)
 {
     if (key != QChar(13))
         return;
+    // The grid lets Enter through unswallowed; the toolkit then offers the
+    // same key to the grid's parents, which is not a new key press.
+    if (sender != QApplication::focusWidget())
+        return;
     if (QTableView* grid = GradeDeDados(sender)) {
         AndarNaGrade(grid, sender, key);
         return;
@@ -542,7 +548,16 @@ void TFrmFicha::EdtValorExit(QObject* sender)
     if (valor) {
         campo->setText(formato::valor(*valor));
     } else {
+        // While the refused field takes the focus back, a second money field
+        // losing it is not checked: two bad fields would otherwise hand the
+        // focus to each other for ever.
+        m_refazendoFoco = true;
+        struct Fim {
+            bool& f;
+            ~Fim() { f = false; }
+        } fim{m_refazendoFoco};
         kolvar::mostrarErro(QStringLiteral("Valor inválido"));
-        campo->setFocus();
+        if (campo->isVisible())
+            campo->setFocus();
     }
 }

@@ -235,4 +235,5 @@ private:
     bool m_closing = false;
     bool m_destroyed = false;
     bool m_saindoDoValor = false;
+    bool m_refazendoFoco = false;
 };

@@ -51,7 +51,6 @@ void conferirEstado(TFrmFicha* f, bool editando)
         EXPECT_EQ(w->isEnabled(), editando) << w->objectName().toStdString();
     EXPECT_EQ(f->DsOrcamento->readOnly(), !editando);
     EXPECT_EQ(f->CmbAgente->currentIndex(), -1);
-    EXPECT_EQ(f->edtValor->text(), QStringLiteral("0,00"));
     EXPECT_EQ(f->edtValorPgto->text(), QStringLiteral("0,00"));
 }
 
@@ -240,9 +239,10 @@ TEST_F(FichaTest, EnterWalksTheBudgetGrid)
 
     // Typing a value and Enter: the value is taken and the walk goes on.
     grid->setCurrentIndex(f->DsOrcamento->index(0, 2));
-    QTest::keyClicks(grid, "35,5");
+    QTest::keyClick(grid, '3');  // typing opens the cell editor
     QWidget* editor = QApplication::focusWidget();
     ASSERT_NE(editor, grid);
+    QTest::keyClicks(editor, "5,5");
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(valorOrcamento(f, 0, "VALOR_CLIENTE"), QStringLiteral("35,50"));
     EXPECT_EQ(grid->currentIndex().row(), 1);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "fb/connection.h"
@@ -59,6 +60,25 @@ fb::Value Banco::scalar(const QString& sql)
     return v;
 }
 
+namespace {
+// Creating a database from the schema takes seconds; every test starts from
+// its own copy of one pair made empty-but-for-the-catalogs at the first test.
+QTemporaryDir* modelos = nullptr;
+}  // namespace
+
+void FichaTest::SetUpTestSuite()
+{
+    if (modelos)
+        return;
+    modelos = new QTemporaryDir;
+    const QString reg = modelos->filePath(QStringLiteral("DB_KOLVAR.GDB"));
+    const QString fin = modelos->filePath(QStringLiteral("DB_QUORVO.FDB"));
+    schema::createRegistryDatabase(reg, kEmbutido);
+    schema::createFinanceDatabase(fin, kEmbutido);
+    Banco banco(reg);
+    cadastrosBasicos(banco);
+}
+
 void FichaTest::SetUp()
 {
     qputenv("KOLVAR_PROGRAM_DIR", QFile::encodeName(m_root.path()));
@@ -66,8 +86,8 @@ void FichaTest::SetUp()
     m_finance = paths::windowsFile(QStringLiteral("C:\\ZELQUA\\Quorvo\\DB_QUORVO.FDB"));
     QDir().mkpath(QFileInfo(m_registry).path());
     QDir().mkpath(QFileInfo(m_finance).path());
-    schema::createRegistryDatabase(m_registry, kEmbutido);
-    schema::createFinanceDatabase(m_finance, kEmbutido);
+    ASSERT_TRUE(QFile::copy(modelos->filePath(QStringLiteral("DB_KOLVAR.GDB")), m_registry));
+    ASSERT_TRUE(QFile::copy(modelos->filePath(QStringLiteral("DB_QUORVO.FDB")), m_finance));
     m_reg = std::make_unique<Banco>(m_registry);
     m_fin = std::make_unique<Banco>(m_finance);
     criarDtmConexao();
@@ -76,7 +96,6 @@ void FichaTest::SetUp()
     criarDtmCadastros();
     criarDtmFinanceLink();
     m_msgs = std::make_unique<ScriptedMessages>();
-    cadastrosBasicos();
 }
 
 void FichaTest::TearDown()
@@ -92,26 +111,26 @@ void FichaTest::TearDown()
     m_msgs.reset();
 }
 
-void FichaTest::cadastrosBasicos()
+void FichaTest::cadastrosBasicos(Banco& banco)
 {
-    m_reg->exec(QStringLiteral("INSERT INTO CDUSUARIO (USCODIGO, USNOME) VALUES (1, 'MARIA DO BALCAO')"));
-    m_reg->exec(QStringLiteral("INSERT INTO CDLOJA (LJCODIGO, LJNOME) VALUES (5, 'AUTO CENTRO LESTE')"));
+    banco.exec(QStringLiteral("INSERT INTO CDUSUARIO (USCODIGO, USNOME) VALUES (1, 'MARIA DO BALCAO')"));
+    banco.exec(QStringLiteral("INSERT INTO CDLOJA (LJCODIGO, LJNOME) VALUES (5, 'AUTO CENTRO LESTE')"));
     const char* itens[] = {"TRANSFERENCIA", "LICENCIAMENTO", "VISTORIA", "PLACA", "LACRACAO", "DESPACHANTE"};
     for (int i = 0; i < 6; ++i)
-        m_reg->exec(QStringLiteral("INSERT INTO CDORCAMENTO (ORCODIGO, ORDESCRICAO, ORCOD_PLANO_CONTAS) "
+        banco.exec(QStringLiteral("INSERT INTO CDORCAMENTO (ORCODIGO, ORDESCRICAO, ORCOD_PLANO_CONTAS) "
                                    "VALUES (%1, '%2', '6.01.%3')")
                         .arg(i + 1)
                         .arg(QString::fromLatin1(itens[i]))
                         .arg(i + 1, 2, 10, QLatin1Char('0')));
     // Service 3's standard budget, positions out of code order.
-    m_reg->exec(QStringLiteral("INSERT INTO CDORCAMENTO_PADRAO VALUES (4, 3, 2)"));
-    m_reg->exec(QStringLiteral("INSERT INTO CDORCAMENTO_PADRAO VALUES (2, 3, 1)"));
-    m_reg->exec(QStringLiteral("INSERT INTO CDORCAMENTO_PADRAO VALUES (6, 3, 3)"));
-    m_reg->exec(QStringLiteral("INSERT INTO CDORCAMENTO_PADRAO VALUES (1, 4, 1)"));
-    m_reg->exec(QStringLiteral("INSERT INTO CDPROPRIETARIO (PROCODIGO, PRONOME, PROCPF_CNPJ) "
+    banco.exec(QStringLiteral("INSERT INTO CDORCAMENTO_PADRAO VALUES (4, 3, 2)"));
+    banco.exec(QStringLiteral("INSERT INTO CDORCAMENTO_PADRAO VALUES (2, 3, 1)"));
+    banco.exec(QStringLiteral("INSERT INTO CDORCAMENTO_PADRAO VALUES (6, 3, 3)"));
+    banco.exec(QStringLiteral("INSERT INTO CDORCAMENTO_PADRAO VALUES (1, 4, 1)"));
+    banco.exec(QStringLiteral("INSERT INTO CDPROPRIETARIO (PROCODIGO, PRONOME, PROCPF_CNPJ) "
                                "VALUES (10, 'JOAO DA SILVA', '52998224725')"));
-    m_reg->exec(QStringLiteral("INSERT INTO CDVEICULO (VEICHASSI, VEIPLACA) VALUES ('9BWZZZ377VT004251', 'KLV1A23')"));
-    m_reg->exec(QStringLiteral("INSERT INTO CDVEICULO (VEICHASSI, VEIPLACA) VALUES ('9BWZZZ377VT000000', NULL)"));
+    banco.exec(QStringLiteral("INSERT INTO CDVEICULO (VEICHASSI, VEIPLACA) VALUES ('9BWZZZ377VT004251', 'KLV1A23')"));
+    banco.exec(QStringLiteral("INSERT INTO CDVEICULO (VEICHASSI, VEIPLACA) VALUES ('9BWZZZ377VT000000', NULL)"));
 }
 
 void FichaTest::processo(const Processo& p)

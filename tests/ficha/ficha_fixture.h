@@ -46,11 +46,12 @@ struct Processo {
 
 class FichaTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;
 
     // The catalog, a shop, an operator, an owner with a vehicle.
-    void cadastrosBasicos();
+    static void cadastrosBasicos(Banco& banco);
     void processo(const Processo& p);
     void orcamentoGravado(const Processo& p, int item, const QString& loja, const QString& cliente);
     // A payment row and, when posting > 0, its finance posting.

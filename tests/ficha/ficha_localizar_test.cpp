@@ -97,6 +97,11 @@ TEST_F(FichaTest, ComplementFillsDatesValueDebitsAndCommissionDate)
     EXPECT_EQ(f->LDataAgenda2, QDate(2026, 12, 20));
     EXPECT_EQ(f->edtValor->text(), QStringLiteral("1.234,50"));
     EXPECT_EQ(f->LValor, reais("1234,5"));
+    // Changing the state resets the payment amount, never the loaded value.
+    f->edtValorPgto->setText("5,00");
+    f->SetCadState(csBrowse);
+    EXPECT_EQ(f->edtValor->text(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(f->edtValorPgto->text(), QStringLiteral("0,00"));
     EXPECT_EQ(f->BtnDtComisLoja->text(), QStringLiteral("10/12/2026"));
     // Debits as stored; the stored credits are not taken.
     EXPECT_EQ(f->LblLojaDeb->text(), QStringLiteral("30,00"));
