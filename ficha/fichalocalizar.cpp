@@ -200,25 +200,36 @@ void TFrmFicha::CarregarPagamentos(const QString& data, int nro)
     Query* lancamento = DtmFinanceLink->QLancamento;
     Fechar fecharLancamento{lancamento};
     Currency recebidoLoja, recebidoCliente;
+    std::vector<int> colunasLancamento;
+    QDate ultimoDia;
+    QString textoDia;
     QList<QTreeWidgetItem*> linhas;
     linhas.reserve(q->recordCount());
     for (int row = 0; row < q->recordCount(); ++row) {
         const auto valor = [q, row](int c) { return q->valueAt(row, c); };
         auto* item = new QTreeWidgetItem;
-        item->setText(0, formato::data(valor(cCadastro).toDate()));
+        // Rows of one day come together: the date text is made once per day.
+        const QDate dia = valor(cCadastro).toDate();
+        if (dia != ultimoDia) {
+            ultimoDia = dia;
+            textoDia = formato::data(dia);
+        }
+        item->setText(0, textoDia);
 
         lancamento->close();
         lancamento->setParam(QStringLiteral("FLCCODIGO"), valor(cFinanceiro));
         lancamento->open();
-        const bool temLancamento = !lancamento->isEmpty();
-        const QString tipoLancamento =
-            temLancamento ? lancamento->fieldByName(QStringLiteral("FLCTIPO_LANCAMENTO")).asString() : QString();
-        const QString recurso =
-            temLancamento ? lancamento->fieldByName(QStringLiteral("FLCTIPO_RECURSO")).asString() : QString();
-        const QString autorizado =
-            temLancamento ? lancamento->fieldByName(QStringLiteral("FLCAUTORIZADO")).asString() : QString();
-        const QString estornado =
-            temLancamento ? lancamento->fieldByName(QStringLiteral("FLCESTORNO")).asString() : QString();
+        // The posting's columns by position: looked up once, the same on every open.
+        if (colunasLancamento.empty())
+            for (const char* nome : {"FLCTIPO_LANCAMENTO", "FLCTIPO_RECURSO", "FLCAUTORIZADO", "FLCESTORNO"})
+                colunasLancamento.push_back(lancamento->fieldIndex(QString::fromLatin1(nome)));
+        const auto doLancamento = [&](int i) {
+            return lancamento->isEmpty() ? QString() : lancamento->valueAt(0, colunasLancamento[i]).toString();
+        };
+        const QString tipoLancamento = doLancamento(0);
+        const QString recurso = doLancamento(1);
+        const QString autorizado = doLancamento(2);
+        const QString estornado = doLancamento(3);
 
         const bool doCliente = valor(cTipo).toString() == QLatin1String("C");
         item->setText(1, tipoLancamento);

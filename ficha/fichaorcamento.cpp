@@ -59,6 +59,12 @@ void TFrmFicha::CarregarOrcamento(const QString& data, int nro, int servico)
         ~Travar() { liberada = false; }
     } travar{m_inclusaoOrcamentoLiberada};
     CancelarEdicao cancelar{CdsOrcamento};
+    // The grid is redrawn once, when the load is over.
+    struct Retomar {
+        DataSet* ds;
+        ~Retomar() { ds->enableControls(); }
+    } retomar{CdsOrcamento};
+    CdsOrcamento->disableControls();
 
     Query* q = DtmDados->QConsulta;
     struct Fechar {
