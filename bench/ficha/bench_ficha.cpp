@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -308,7 +309,16 @@ int main(int argc, char** argv)
     criarDtmCadastros();
     criarDtmFinanceLink();
 
-    std::vector<double> ficha, raw;
+    // Every timestamp read becomes a local-time QDateTime, which costs a
+    // mktime(); without TZ in the environment glibc then looks at
+    // /etc/localtime on every call. The first series runs in the environment
+    // as given; when TZ is unset, a second one runs with TZ=:/etc/localtime
+    // (the same zone, looked up once), as a program that sets it would.
+    struct Serie {
+        QString nome;
+        std::vector<double> ficha, raw;
+    };
+    std::vector<Serie> series;
     int linhas = 0;
     {
         TFrmFicha f;
@@ -331,13 +341,24 @@ int main(int argc, char** argv)
             lookup.run(data.toLatin1(), nro);
             return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         };
-        for (int i = 0; i < 3; ++i) {  // warm the caches of both
-            abrirFicha();
-            rodarCru();
-        }
-        for (int i = 0; i < iterations; ++i) {
-            ficha.push_back(abrirFicha());
-            raw.push_back(rodarCru());
+        const auto medir = [&](const QString& nome) {
+            Serie s{nome, {}, {}};
+            for (int i = 0; i < 3; ++i) {  // warm the caches of both
+                abrirFicha();
+                rodarCru();
+            }
+            for (int i = 0; i < iterations; ++i) {
+                s.ficha.push_back(abrirFicha());
+                s.raw.push_back(rodarCru());
+            }
+            series.push_back(s);
+        };
+        const bool semTz = qEnvironmentVariableIsEmpty("TZ");
+        medir(semTz ? QStringLiteral("TZ unset") : QStringLiteral("TZ=") + qEnvironmentVariable("TZ"));
+        if (semTz) {
+            qputenv("TZ", ":/etc/localtime");
+            tzset();
+            medir(QStringLiteral("TZ=:/etc/localtime"));
         }
         linhas = f.PgtoCodigos.size();
         f.close();
@@ -349,13 +370,17 @@ int main(int argc, char** argv)
     liberarDtmConsultas();
     liberarDtmConexao();
 
-    const double mf = medianMs(ficha);
-    const double mr = medianMs(raw);
-    std::printf("process %s.%d: %d payment rows, %d iterations\n", qPrintable(data), nro, linhas, iterations);
-    std::printf("ficha (LocalizarProcesso + MostrarValores): median %.2f ms, min %.2f ms\n", mf,
-                *std::min_element(ficha.begin(), ficha.end()));
-    std::printf("raw client, prepared statements:            median %.2f ms, min %.2f ms\n", mr,
-                *std::min_element(raw.begin(), raw.end()));
-    std::printf("ratio %.2f (target <= 1.50)\n", mf / mr);
+    std::printf("process %s.%d: %d payment rows, %d iterations per series\n", qPrintable(data), nro, linhas,
+                iterations);
+    for (const Serie& s : series) {
+        const double mf = medianMs(s.ficha);
+        const double mr = medianMs(s.raw);
+        std::printf("[%s]\n", qPrintable(s.nome));
+        std::printf("  ficha (LocalizarProcesso + MostrarValores): median %.2f ms, min %.2f ms\n", mf,
+                    *std::min_element(s.ficha.begin(), s.ficha.end()));
+        std::printf("  raw client, prepared statements:            median %.2f ms, min %.2f ms\n", mr,
+                    *std::min_element(s.raw.begin(), s.raw.end()));
+        std::printf("  ratio of medians %.2f (target <= 1.50)\n", mf / mr);
+    }
     return 0;
 }
