@@ -427,7 +427,7 @@ void DataSet::checkRequired() const
     const auto& row = m_rows[size_t(m_current)];
     for (size_t f = 0; f < m_defs.size(); ++f)
         if (m_defs[f].required && !m_defs[f].calculated && row[f].isNull())
-            throw DataSetError(QStringLiteral("Field '%1' must have a value").arg(m_defs[f].name));
+            throw DataSetError(QStringLiteral("O campo '%1' precisa ter um valor.").arg(m_defs[f].name));
 }
 
 void DataSet::post()

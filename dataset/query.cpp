@@ -190,7 +190,7 @@ void Query::doPost(std::vector<Value>& values, const std::vector<Value>& old, bo
         runWrite(m_update.modifySql, values, old, "modify");
         // The row is gone or its key changed under us: the edit would be lost silently.
         if (m_rowsAffected == 0)
-            throw DataSetError(QStringLiteral("%1: Record not found or changed by another user").arg(objectName()));
+            throw DataSetError(QStringLiteral("%1: Registro não encontrado ou alterado por outro usuário.").arg(objectName()));
     }
     refreshRow(values);
 }
@@ -199,7 +199,7 @@ void Query::doDelete(const std::vector<Value>& values)
 {
     runWrite(m_update.deleteSql, values, values, "delete");
     if (m_rowsAffected == 0)
-        throw DataSetError(QStringLiteral("%1: Record not found or changed by another user").arg(objectName()));
+        throw DataSetError(QStringLiteral("%1: Registro não encontrado ou alterado por outro usuário.").arg(objectName()));
 }
 
 }  // namespace kolvar

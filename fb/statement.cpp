@@ -306,11 +306,11 @@ void Statement::clearParams() { m_params.clear(); }
 void Statement::requireReady() const
 {
     if (!m_connection || !m_connection->connected())
-        throw Error(QStringLiteral("Database not connected"));
+        throw Error(QStringLiteral("Sem conexão com o banco de dados."));
     if (!m_transaction)
         throw Error(QStringLiteral("No transaction for the statement"));
     if (!m_transaction->active())
-        throw Error(QStringLiteral("Transaction is not active"));
+        throw Error(QStringLiteral("A transação não está ativa (sem conexão com o banco de dados)."));
     if (m_sql.isEmpty() || m_sql.text().trimmed().isEmpty())
         throw Error(QStringLiteral("Empty statement text"));
 }

@@ -88,7 +88,7 @@ void Transaction::setParams(const QStringList& params) { m_params = params; }
 void Transaction::start()
 {
     if (!m_connection || !m_connection->connected())
-        throw Error(QStringLiteral("Database not connected"));
+        throw Error(QStringLiteral("Sem conexão com o banco de dados."));
     if (active())
         throw Error(QStringLiteral("Transaction is already active"));
     const std::vector<unsigned char> tpb = transactionParameterBlock(m_params);

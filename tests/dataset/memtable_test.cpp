@@ -249,7 +249,7 @@ TEST(MemTable, RequiredFieldsAndGeneratorsAndCalculatedFields)
         t.post();
         FAIL();
     } catch (const DataSetError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Field 'ID' must have a value"));
+        EXPECT_EQ(e.message(), QStringLiteral("O campo 'ID' precisa ter um valor."));
     }
     EXPECT_EQ(t.state(), DataSet::State::Insert);
 }

@@ -218,7 +218,7 @@ TEST_F(QueryTest, RequiredFieldsMustBeFilledBeforePost)
         q.post();
         FAIL();
     } catch (const DataSetError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Field 'PNRO' must have a value"));
+        EXPECT_EQ(e.message(), QStringLiteral("O campo 'PNRO' precisa ter um valor."));
     }
     EXPECT_EQ(q.state(), DataSet::State::Insert);
 }
