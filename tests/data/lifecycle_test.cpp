@@ -10,7 +10,8 @@
 #include <QFileInfo>
 
 #include "dataset/query.h"
-#include "side_connection.h"
+#include "fb/statement.h"
+#include "fb/transaction.h"
 #include "temp_root.h"
 #include "fb/connection.h"
 #include "paths.h"
@@ -23,12 +24,22 @@ using namespace kolvar;
 
 namespace {
 
-// Attachments to the database other than the asking one (system ones aside).
-int otherAttachments(test::SideConnection& side)
+const QStringList kParams = {QStringLiteral("user_name=SYSDBA")};
+
+// Attachments to the database other than the asking one (system ones aside),
+// in a fresh snapshot of the monitoring tables.
+int otherAttachments(fb::Connection& side)
 {
-    return side.scalar(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
-                                      "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"))
-        .toInt();
+    fb::Transaction t(&side, {"read_committed", "rec_version", "nowait"});
+    t.start();
+    fb::Statement st(&side, &t);
+    st.sql() << QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
+                               "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");
+    st.open();
+    const int n = st.fetch() ? st.value(0).toInt() : -1;
+    st.close();
+    t.commit();
+    return n;
 }
 
 template <typename T>
@@ -48,9 +59,10 @@ TEST(DataModuleLifetime, CreatedWhenTheLibraryLoadsAndFreedWhenItUnloads)
     const QString finance = paths::windowsFile(QStringLiteral("C:\\ZELQUA\\Quorvo\\DB_QUORVO.FDB"));
     QDir().mkpath(QFileInfo(registry).path());
     QDir().mkpath(QFileInfo(finance).path());
-    schema::createRegistryDatabase(registry, test::embeddedParams());
-    schema::createFinanceDatabase(finance, test::embeddedParams());
-    test::SideConnection side(registry, test::embeddedParams());
+    schema::createRegistryDatabase(registry, kParams);
+    schema::createFinanceDatabase(finance, kParams);
+    fb::Connection side(registry, kParams);
+    side.connect();
     ASSERT_EQ(otherAttachments(side), 0);
 
     void* dados = dlopen(KOLVAR_DADOS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
