@@ -44,7 +44,10 @@ void closeConnection(fb::Connection& connection) noexcept
 
 void reportCreationError(const QString& text)
 {
-    if (QCoreApplication::instance())
+    // Message boxes need a widget application; a library loaded before it (or
+    // by a console program) writes to standard error instead.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && app->inherits("QApplication"))
         kolvar::mostrarErro(text);
     else
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());

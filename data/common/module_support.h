@@ -27,8 +27,8 @@ bool connectSilently(fb::Connection& connection, fb::Transaction& transaction,
 void closeConnection(fb::Connection& connection) noexcept;
 
 // An error inside a creation handler (a configuration file that cannot be
-// read): shown as an error message once an application exists, on standard
-// error before that (a library loaded before the application object).
+// read): shown as an error message when a widget application exists, on
+// standard error otherwise (a library loaded before the application object).
 void reportCreationError(const QString& text);
 
 }  // namespace kolvar::data
