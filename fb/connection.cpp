@@ -43,10 +43,24 @@ void Connection::connect()
     Status st;
     try {
         m_attachment = detail::provider()->attachDatabase(&st, name.constData(), unsigned(dpb.size()), dpb.data());
+        m_lastConnectError.clear();
     } catch (const FbException& e) {
         m_attachment = nullptr;
-        detail::rethrow(e);
+        try {
+            detail::rethrow(e);
+        } catch (const Error& error) {
+            m_lastConnectError = error.message();
+            throw;
+        }
     }
+}
+
+Error Connection::notConnectedError() const
+{
+    QString text = QStringLiteral("Sem conexão com o banco de dados \"%1\".").arg(m_databaseName);
+    if (!m_lastConnectError.isEmpty())
+        text += QLatin1Char('\n') + m_lastConnectError;
+    return Error(text);
 }
 
 void Connection::disconnect()

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "error.h"
 #include "kolvar_fb_export.h"
 
 namespace Firebird { class IAttachment; }
@@ -57,6 +58,9 @@ public:
     // this connection, frees cached statements and detaches. Never throws.
     void disconnect();
     bool connected() const { return m_attachment != nullptr; }
+    // The error to raise when work is asked of a connection that is not
+    // connected: names the database and why the last connect failed.
+    Error notConnectedError() const;
 
     // Closes every dataset/cursor registered as open on this connection,
     // whichever module owns it.
@@ -84,6 +88,7 @@ private:
     QString m_databaseName;
     QStringList m_params;
     Firebird::IAttachment* m_attachment = nullptr;
+    QString m_lastConnectError;
     std::vector<OpenOnConnection*> m_open;
     std::vector<Transaction*> m_transactions;
     std::unique_ptr<StatementCache> m_cache;

@@ -305,8 +305,10 @@ void Statement::clearParams() { m_params.clear(); }
 
 void Statement::requireReady() const
 {
-    if (!m_connection || !m_connection->connected())
+    if (!m_connection)
         throw Error(QStringLiteral("Sem conexão com o banco de dados."));
+    if (!m_connection->connected())
+        throw m_connection->notConnectedError();
     if (!m_transaction)
         throw Error(QStringLiteral("No transaction for the statement"));
     if (!m_transaction->active())

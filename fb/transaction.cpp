@@ -87,8 +87,10 @@ void Transaction::setParams(const QStringList& params) { m_params = params; }
 
 void Transaction::start()
 {
-    if (!m_connection || !m_connection->connected())
+    if (!m_connection)
         throw Error(QStringLiteral("Sem conexão com o banco de dados."));
+    if (!m_connection->connected())
+        throw m_connection->notConnectedError();
     if (active())
         throw Error(QStringLiteral("Transaction is already active"));
     const std::vector<unsigned char> tpb = transactionParameterBlock(m_params);

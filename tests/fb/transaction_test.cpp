@@ -51,6 +51,22 @@ TEST(TransactionParams, MapToTheTpb)
     EXPECT_THROW(transactionParameterBlock({QStringLiteral("read_comitted")}), Error);
 }
 
+TEST_F(TransactionTest, WorkOnAFailedConnectionNamesTheDatabaseAndTheCause)
+{
+    const QString missing = path() + QStringLiteral(".nao-existe");
+    Connection c(missing, params());
+    EXPECT_THROW(c.connect(), Error);
+    Transaction t(&c, test::kSystemTpb);
+    try {
+        t.start();
+        FAIL() << "started on a connection that failed";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Sem conexão com o banco de dados"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(missing)) << e.message().toStdString();
+        EXPECT_GT(e.message().count(QLatin1Char('\n')), 0) << "the cause of the failed connect is missing";
+    }
+}
+
 TEST_F(TransactionTest, StatesAndMisuse)
 {
     Connection c(path(), params());
