@@ -94,6 +94,9 @@ std::vector<unsigned char> buildDpb(const QString& databaseName, const QStringLi
                 dpb->insertString(&st, isc_dpb_lc_ctype, value.constData());
             else if (name == QLatin1String("sql_role_name"))
                 dpb->insertString(&st, isc_dpb_sql_role_name, value.constData());
+            else if (name == QLatin1String("force_write"))
+                // Synchronous writes on or off; fixtures and demos are created far faster without.
+                dpb->insertInt(&st, isc_dpb_force_write, value.trimmed() == "0" ? 0 : 1);
             else
                 // The value is left out on purpose: it may be a secret.
                 throw Error(QStringLiteral("Unknown connection parameter \"%1\"").arg(name));

@@ -5,6 +5,7 @@
 // embedded engine in this process; "host:path", "host/port:path" or
 // "inet://host:port/path" reach a server. Parameters are "name=value" texts:
 //   user_name=SYSDBA   password=...   lc_ctype=WIN1252   sql_role_name=...
+//   force_write=0 or 1 (synchronous writes; a database keeps it once created)
 // A parameter that is absent is simply not set. Whatever lc_ctype says, text
 // crosses this layer as Windows-1252 bytes (see cp1252.h).
 //

@@ -5,7 +5,6 @@
 #include "fb/connection.h"
 #include "fb/error.h"
 #include "fb/script.h"
-#include "database_file.h"
 
 namespace kolvar::schema {
 
@@ -21,7 +20,9 @@ QString resourceText(const QString& name)
 
 void createFromScript(const QString& databaseName, const QStringList& params, const QString& ddl, Writes writes)
 {
-    createDatabaseFile(databaseName, params, writes == Writes::Forced);
+    fb::createDatabase(databaseName, QStringList(params)
+                                         << (writes == Writes::Forced ? QStringLiteral("force_write=1")
+                                                                      : QStringLiteral("force_write=0")));
     fb::Connection connection(databaseName, params);
     connection.connect();
     fb::executeScript(connection, ddl);
