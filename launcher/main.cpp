@@ -5,9 +5,13 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
+    // Without TZ the C library re-reads the zone file for every local time it
+    // converts; a ficha converts hundreds of timestamps when it opens.
+    setenv("TZ", ":/etc/localtime", 0);
     QApplication app(argc, argv);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

@@ -74,6 +74,11 @@ bool TFrmPadrao::eventFilter(QObject* watched, QEvent* event)
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this || !isVisible())
         return false;
+    // A key the focused control ignores travels up to its parents as the same
+    // event: preview it once, where it was first delivered.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() == this && widget != focus)
+        return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     QChar key;
     if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter)

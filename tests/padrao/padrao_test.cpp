@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -85,6 +86,35 @@ TEST(MessageService, ScriptedAnswersAndRecordedTexts)
     EXPECT_EQ(messages.shown()[0].kind, kolvar::MessageKind::Warning);
     EXPECT_EQ(messages.lastText(), QStringLiteral("Valor inválido"));
     EXPECT_EQ(messages.questions().size(), 2u);
+}
+
+class TFrmContaTeclas : public TFrmPadrao {
+public:
+    TFrmContaTeclas()
+    {
+        auto* panel = new QWidget(this);
+        button = new QPushButton(QStringLiteral("Ok"), panel);
+        button->setFocusPolicy(Qt::StrongFocus);
+    }
+    QPushButton* button;
+    int previews = 0;
+
+protected:
+    void FormKeyPress(QObject* sender, QChar& key) override
+    {
+        ++previews;
+        TFrmPadrao::FormKeyPress(sender, key);
+    }
+};
+
+TEST(TFrmPadrao, AKeyIsPreviewedOnceEvenWhenItTravelsUpToTheParents)
+{
+    TFrmContaTeclas frm;
+    frm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    frm.button->setFocus();
+    QTest::keyClick(frm.button, Qt::Key_X);  // a button ignores letters: the key goes up
+    EXPECT_EQ(frm.previews, 1);
 }
 
 TEST(ModalDriver, StepsRunOnceTheModalScreenIsUp)
