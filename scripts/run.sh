@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 ./build/bin/kolvar-demodb
-PROCESSO="${KOLVAR_DEMO_PROCESSO:-20261216.001}"
+PROCESSO="${KOLVAR_DEMO_PROCESSO:-20261215.001}"
 USUARIO="${KOLVAR_DEMO_USUARIO:-1}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
   echo "Não há tela (DISPLAY) nesta máquina. Para abrir a Ficha numa tela virtual:"

@@ -182,7 +182,7 @@ int main(int argc, char** argv)
             say(QStringLiteral("Processo com 500 pagamentos: %1").arg(s.heavy.text()));
         if (s.withoutPlate.isValid())
             say(QStringLiteral("Veículo sem placa: processo %1").arg(s.withoutPlate.text()));
-        say(QStringLiteral("Gerente: %1 (senha %2)").arg(s.managerName, s.managerPassword));
+        say(QStringLiteral("Gerente: %1").arg(s.managerName));
         return 0;
     } catch (const kolvar::fb::Error& e) {
         complain(e.message());
