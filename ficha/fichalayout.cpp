@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -359,6 +360,17 @@ void TFrmFicha::CriarLayout()
     PnConsulta->hide();
     PnLogs = painel(this, "PnLogs", 280, 256, 441, 281);
     PnLogs->hide();
+    LblTituloLog = titulo(PnLogs, "LblTituloLog", QStringLiteral("Log do Processo %s"), 2, 2, 437, 20,
+                          Qt::yellow, Qt::black);
+    BtnFecharLog = criar<QToolButton>(LblTituloLog, "BtnFecharLog", 418, 2, 17, 16);
+    BtnFecharLog->setText(QStringLiteral("X"));
+    BtnFecharLog->setAutoRaise(true);
+    BtnFecharLog->setFocusPolicy(Qt::NoFocus);
+    DBMemo1 = criar<QPlainTextEdit>(PnLogs, "DBMemo1", 2, 24, 437, 226);
+    DBMemo1->setReadOnly(true);
+    DBMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DBMemo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    BtnOk = botao(PnLogs, "BtnOk", QStringLiteral("Ok"), 183, 254);
 
     // Tab order: panels top to bottom, then each panel's own order.
     const QList<QWidget*> ordem = {

@@ -2,10 +2,12 @@
 
 #include "classregistry.h"
 #include "dataset/dataset_model.h"
+#include "dataset/field_binding.h"
 #include "dataset/memtable.h"
 #include "dataset/query.h"
 #include "dateedit.h"
 #include "fichaerros.h"
+#include "fichagravacao.h"
 #include "formato.h"
 #include "message_service.h"
 #include "untdados.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QStyledItemDelegate>
 #include <QFocusEvent>
 #include <QFrame>
@@ -77,7 +80,7 @@ private:
 
 }  // namespace
 
-TFrmFicha::TFrmFicha()
+TFrmFicha::TFrmFicha() : m_gravacao(std::make_unique<kolvar::gravacao::FichaGravacao>())
 {
     CriarLayout();
     CriarTabelas();
@@ -103,15 +106,10 @@ void TFrmFicha::CriarTabelas()
     CdsOrcamento->setDisplayFormat(QStringLiteral("VALOR_LOJA"), QString::fromLatin1(formato::kMascaraValor));
     CdsOrcamento->setDisplayFormat(QStringLiteral("VALOR_CLIENTE"), QString::fromLatin1(formato::kMascaraValor));
 
-    // Budget charges and cancellations being posted when the ficha is saved.
-    for (MemTable** t : {&CdsCaixa, &CdsEstorno}) {
-        *t = new MemTable(this);
-        (*t)->addField(QStringLiteral("CONTA"), FieldType::String, 18);
-        (*t)->addField(QStringLiteral("VALOR_LOJA"), FieldType::Currency);
-        (*t)->addField(QStringLiteral("VALOR_CLIENTE"), FieldType::Currency);
-    }
-    CdsCaixa->setObjectName(QStringLiteral("CdsCaixa"));
-    CdsEstorno->setObjectName(QStringLiteral("CdsEstorno"));
+    // Budget charges and cancellations being posted when the ficha is saved:
+    // the save fills them and keeps them until the next save.
+    CdsCaixa = m_gravacao->CdsCaixa;
+    CdsEstorno = m_gravacao->CdsEstorno;
     // Interest per interest account, gathered while a receipt is posted.
     for (MemTable** t : {&CdsCartao, &CdsFinanciamento}) {
         *t = new MemTable(this);
@@ -151,9 +149,16 @@ void TFrmFicha::LigarEventos()
     clique(BtnFechar, &TFrmFicha::BtnFecharClick);
     clique(BtnOrcamento, &TFrmFicha::BtnOrcamentoClick);
     clique(BtnRemover, &TFrmFicha::BtnRemoverClick);
-    // "Gravar", "Consultar", "Logs", "Imprimir", the money buttons and the
-    // commission date are handled by the saving, search, log, printing and
-    // payment code of the Ficha, which connects them itself.
+    clique(BtnGravar, &TFrmFicha::BtnGravarClick);
+    clique(BtnDtComisLoja, &TFrmFicha::BtnDtComisLojaClick);
+    clique(BtnLogs, &TFrmFicha::BtnLogsClick);
+    clique(BtnOk, &TFrmFicha::BtnOkClick);
+    clique(BtnFecharLog, &TFrmFicha::BtnOkClick);
+    // The clerk's choice of agent; the screen's own resets of the combo
+    // (state changes, clearing) leave the history as it is.
+    connect(CmbAgente, &QComboBox::activated, this, [this] { protegido([this] { CmbAgenteChange(); }); });
+    // "Consultar", "Imprimir" and the money buttons are handled by the search,
+    // printing and payment code of the Ficha, which connects them itself.
 
     // The two money fields: their own key filter and exit check.
     for (QLineEdit* campo : {edtValor, edtValorPgto}) {
@@ -178,6 +183,10 @@ void TFrmFicha::LigarEventos()
             return false;
         });
     }
+
+    // The log panel's memo shows the access history the lookup left open.
+    if (DtmDados)
+        DsAcesso = new kolvar::FieldBinding(DtmDados->QAcesso, QStringLiteral("LAHISTORICO"), DBMemo1);
 
     LtvPgto->setItemDelegate(new PintarPagamento(this, LtvPgto));
     connect(LtvPgto, &QTreeWidget::itemSelectionChanged, this, [this] { LtvPgtoSelectItem(); });

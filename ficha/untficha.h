@@ -9,6 +9,9 @@
 //   fichalayout.cpp       the widgets and their places
 //   fichalocalizar.cpp    process lookup, payment list, fees, totals table
 //   fichaorcamento.cpp    the budget table, its grid and its buttons
+//   fichagravar.cpp       saving, the commission date, the agent's history, the log panel
+#include <memory>
+
 #include <QDate>
 #include <QStringList>
 
@@ -20,6 +23,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class QTableWidget;
@@ -31,7 +35,12 @@ class TDateMaskEdit;
 namespace kolvar {
 class DataSet;
 class DataSetModel;
+class FieldBinding;
 class MemTable;
+namespace gravacao {
+class FichaGravacao;
+struct FichaValores;
+}  // namespace gravacao
 }  // namespace kolvar
 
 // The editing state of the Ficha: viewing, including, editing.
@@ -128,6 +137,17 @@ public:
     void BtnOrcamentoClick();
     void BtnRemoverClick();
 
+    // ---- saving and the change log
+    void BtnGravarClick();
+    void BtnDtComisLojaClick();
+    void CmbAgenteChange();
+    // Appends the change-log lines of the edited complement to the access
+    // history (not committed); LinhasLog holds them afterwards.
+    void GravarLogs();
+    void BtnLogsClick();
+    // Hides PnLogs: "Ok" and the title bar's "X".
+    void BtnOkClick();
+
     // ---- in-memory tables
     kolvar::MemTable* CdsOrcamento = nullptr;
     kolvar::MemTable* CdsCaixa = nullptr;
@@ -193,6 +213,12 @@ public:
 
     QFrame* PnConsulta = nullptr;
     QFrame* PnLogs = nullptr;
+    QLabel* LblTituloLog = nullptr;  // "Log do Processo %s"
+    QToolButton* BtnFecharLog = nullptr;  // the title bar's "X"
+    QPlainTextEdit* DBMemo1 = nullptr;
+    QPushButton* BtnOk = nullptr;
+    // LAHISTORICO of DtmDados->QAcesso shown in DBMemo1.
+    kolvar::FieldBinding* DsAcesso = nullptr;
 
 protected:
     void FormCreate(QObject* sender) override;
@@ -214,6 +240,13 @@ private:
     // The data grid that sender (the grid or its cell editor) belongs to, or null.
     QTableView* GradeDeDados(QObject* sender) const;
     void AndarNaGrade(QTableView* grid, QObject* sender, QChar& key);
+    // What the save reads from the screen.
+    kolvar::gravacao::FichaValores ValoresDaTela();
+    // Takes what is typed in an open cell of the budget grid into the table.
+    void PostarGradeOrcamento();
+
+    // Writes the ficha; owns CdsCaixa and CdsEstorno.
+    std::unique_ptr<kolvar::gravacao::FichaGravacao> m_gravacao;
 
     TCadState m_cadState = csBrowse;
     QString m_usuario;

@@ -158,7 +158,7 @@ ResultadoGravacao FichaGravacao::Gravar(FichaValores& v, const std::function<voi
         gravarPagamentos(v, pagamentosGravados);
         if (v.estado == EstadoEdicao::Alteracao)
             GravarLogs(v);
-        else
+        else if (v.estado == EstadoEdicao::Inclusao)
             gravarInclusao(v);
         m_savepoints->liberar();
     } catch (...) {

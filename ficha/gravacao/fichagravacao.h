@@ -37,8 +37,10 @@ class Query;
 
 namespace kolvar::gravacao {
 
-// The Ficha's editing states in which a save runs (csInsert, csEdit).
-enum class EstadoEdicao { Inclusao, Alteracao };
+// The Ficha's state when the save runs: csInsert writes the "INCLUIU O
+// PROCESSO" line, csEdit the change log, csBrowse (the button is disabled
+// there, but the handler can still be called) no history at all.
+enum class EstadoEdicao { Inclusao, Alteracao, Consulta };
 
 // One row of LtvPgto, by column.
 struct LinhaPagamento {
