@@ -1,6 +1,7 @@
 #include "untorcamento.h"
 
 #include "classregistry.h"
+#include "maiusculas.h"
 #include "dataset/dataset_model.h"
 #include "dataset/query.h"
 #include "formato.h"
@@ -53,15 +54,6 @@ QString contaDoItem(int codigo)
     return QStringLiteral("6.01.") + kolvar::formato::zeros(codigo, 2);
 }
 
-class MaiusculasValidator final : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 // The legend's square: red fill, maroon border.
 class Quadrado final : public QWidget {
@@ -121,7 +113,7 @@ QLineEdit* edit(QWidget* parent, const char* nome, int maximo, QRect geometria)
     e->setObjectName(QLatin1String(nome));
     e->setMaxLength(maximo);
     e->setFrame(false);
-    e->setValidator(new MaiusculasValidator(e));
+    e->setValidator(new kolvar::MaiusculasValidator(e));
     e->setGeometry(geometria);
     return e;
 }

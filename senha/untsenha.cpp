@@ -1,6 +1,7 @@
 #include "untsenha.h"
 
 #include "classregistry.h"
+#include "maiusculas.h"
 #include "message_service.h"
 #include "dataset/query.h"
 #include "settings.h"
@@ -19,17 +20,6 @@ KOLVAR_REGISTER_CLASS(TFrmSenha);
 
 namespace {
 
-// Turns whatever is typed into upper case as it is typed, so comparisons
-// with stored upper-case codes and names need no case folding.
-class MaiusculasValidator final : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 // The rounded rectangle behind the challenge.
 class FormaArredondada final : public QWidget {
@@ -67,7 +57,7 @@ QLineEdit* edit(QWidget* parent, const char* nome, int maximo, bool senha, QRect
     e->setObjectName(QLatin1String(nome));
     e->setMaxLength(maximo);
     e->setFrame(false);
-    e->setValidator(new MaiusculasValidator(e));
+    e->setValidator(new kolvar::MaiusculasValidator(e));
     QPalette pal = e->palette();
     pal.setColor(QPalette::Base, QColor(249, 249, 249));
     e->setPalette(pal);

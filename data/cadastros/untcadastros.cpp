@@ -52,15 +52,7 @@ TDtmCadastros::~TDtmCadastros()
 
 void TDtmCadastros::DataModuleCreate()
 {
-    using namespace kolvar::data;
-    QString name;
-    try {
-        name = registryDatabaseName();
-    } catch (const ConfigReadError& e) {
-        reportCreationError(e.message());
-        return;
-    }
-    connectSilently(*conexao, *transacao, name, registryParams(false));
+    kolvar::data::connectRegistrySilently(*conexao, *transacao, false);
 }
 
 void TDtmCadastros::DataModuleDestroy()

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <QCoreApplication>
 
+#include "database_config.h"
 #include "fb/connection.h"
 #include "fb/error.h"
 #include "fb/transaction.h"
@@ -51,6 +52,18 @@ void reportCreationError(const QString& text)
         kolvar::mostrarErro(text);
     else
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+bool connectRegistrySilently(fb::Connection& connection, fb::Transaction& transaction, bool withCharset)
+{
+    QString name;
+    try {
+        name = registryDatabaseName();
+    } catch (const ConfigReadError& e) {
+        reportCreationError(e.message());
+        return false;
+    }
+    return connectSilently(connection, transaction, name, registryParams(withCharset));
 }
 
 }  // namespace kolvar::data

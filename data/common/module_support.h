@@ -21,6 +21,11 @@ QStringList transactionParams();
 bool connectSilently(fb::Connection& connection, fb::Transaction& transaction,
                      const QString& databaseName, const QStringList& params);
 
+// The registry database as the configuration names it, connected silently as
+// above. A configuration file that cannot be read is reported
+// (reportCreationError) and leaves the connection closed.
+bool connectRegistrySilently(fb::Connection& connection, fb::Transaction& transaction, bool withCharset);
+
 // Closes every dataset open on the connection and the connection itself (an
 // active transaction is rolled back: pending work of a run that did not save
 // is dropped). Never throws.

@@ -25,15 +25,7 @@ TDtmConexao::~TDtmConexao()
 
 void TDtmConexao::DataModuleCreate()
 {
-    using namespace kolvar::data;
-    QString name;
-    try {
-        name = registryDatabaseName();
-    } catch (const ConfigReadError& e) {
-        reportCreationError(e.message());
-        return;
-    }
-    connectSilently(*conexao, *transacao, name, registryParams(true));
+    kolvar::data::connectRegistrySilently(*conexao, *transacao, true);
 }
 
 void TDtmConexao::DataModuleDestroy()
