@@ -368,6 +368,10 @@ void TFrmFicha::CriarLayout()
     BtnFecharLog->setFocusPolicy(Qt::NoFocus);
     DBMemo1 = criar<QPlainTextEdit>(PnLogs, "DBMemo1", 2, 24, 437, 226);
     DBMemo1->setReadOnly(true);
+    // Only read: the field binding writes a focused memo back when it is
+    // left, and the memo shows the history's lone carriage returns as line
+    // breaks of its own, so a visit would rewrite the history with them.
+    DBMemo1->setFocusPolicy(Qt::NoFocus);
     DBMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DBMemo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     BtnOk = botao(PnLogs, "BtnOk", QStringLiteral("Ok"), 183, 254);

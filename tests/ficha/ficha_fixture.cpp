@@ -60,6 +60,23 @@ fb::Value Banco::scalar(const QString& sql)
     return v;
 }
 
+std::vector<std::vector<fb::Value>> Banco::linhas(const QString& sql)
+{
+    fb::Transaction t(m_connection.get(), {"read_committed", "rec_version", "nowait"});
+    t.start();
+    std::vector<std::vector<fb::Value>> resultado;
+    {
+        fb::Statement st(m_connection.get(), &t);
+        st.sql().setText(sql);
+        st.open();
+        while (st.fetch())
+            resultado.push_back(st.row());
+        st.close();
+    }
+    t.commit();
+    return resultado;
+}
+
 namespace {
 // Creating a database from the schema takes seconds; every test starts from
 // its own copy of one pair made empty-but-for-the-catalogs at the first test.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,8 @@ public:
     ~Banco();
     void exec(const QString& sql);
     fb::Value scalar(const QString& sql);
+    // Every row of a query, as committed.
+    std::vector<std::vector<fb::Value>> linhas(const QString& sql);
 
 private:
     std::unique_ptr<fb::Connection> m_connection;
