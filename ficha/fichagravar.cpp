@@ -40,12 +40,16 @@ void TFrmFicha::PostarGradeOrcamento()
     // losing the focus) holds what the clerk typed last.
     QWidget* foco = QApplication::focusWidget();
     if (foco && foco != GridOrcamento && GridOrcamento->isAncestorOf(foco)) {
+        bool recusado = false;
+        const QMetaObject::Connection recusa =
+            connect(DsOrcamento, &kolvar::DataSetModel::editFailed, this, [&recusado] { recusado = true; });
         QMetaObject::invokeMethod(GridOrcamento, "commitData", Q_ARG(QWidget*, foco));
         QMetaObject::invokeMethod(GridOrcamento, "closeEditor", Q_ARG(QWidget*, foco),
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+        disconnect(recusa);
         // A value the table refused has been shown to the clerk; saving the
         // old one in its place would store something nobody typed.
-        if (!DsOrcamento->lastError().isEmpty())
+        if (recusado)
             throw kolvar::Abort();
     }
     CdsOrcamento->checkBrowseMode();

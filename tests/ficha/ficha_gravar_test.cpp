@@ -359,6 +359,27 @@ TEST_F(FichaGravarTest, HalfTypedDateStopsTheSaveCommitsNothingAndTheScreenGoesO
     EXPECT_EQ(m_reg->scalar("SELECT COUNT(*) FROM LCRENAVAM_ORCAMENTO").toInt(), 1);
 }
 
+TEST_F(FichaGravarTest, AmountRefusedInTheOpenCellStopsTheSave)
+{
+    const Processo p = processoComFicha();
+    TFrmFicha* f = abrir(p);
+    QTableView* grid = f->GridOrcamento;
+    grid->setFocus();
+    grid->setCurrentIndex(f->DsOrcamento->index(0, 2));
+    QTest::keyClick(grid, 'x');
+    ASSERT_NE(QApplication::focusWidget(), grid);
+    f->BtnGravar->click();
+
+    // The refusal is the table's own message; nothing is saved over it.
+    ASSERT_EQ(m_msgs->shown().size(), 1u);
+    EXPECT_EQ(m_msgs->shown()[0].kind, MessageKind::Error);
+    EXPECT_EQ(f->CadState(), csEdit);
+    EXPECT_EQ(grade(f, 0), QStringLiteral("LICENCIAMENTO|0,00|100,00"));
+    EXPECT_EQ(clienteGravado(2), reais("100"));
+    EXPECT_TRUE(lancamentos().isEmpty());
+    EXPECT_EQ(historico(), QString::fromLatin1(kHistoricoInicial));
+}
+
 TEST_F(FichaGravarTest, SaveWithoutAProcessKeyIsRefusedAndEndsInBrowse)
 {
     TFrmFicha* f = abrir(QString(), 0);
