@@ -38,7 +38,13 @@ QString displayText(const Value& v, const FieldDef& def)
             return v.kind() == Value::Kind::Double ? formato::valor(v.toDouble()) : formato::valor(v.toCurrency());
         return v.toString();
     case FieldType::Date: return v.toDate().toString(format);
-    case FieldType::DateTime: return v.toDateTime().toString(format);
+    case FieldType::DateTime:
+        // Digits only: format the wall-clock parts without asking the zone for
+        // an offset (a local QDateTime costs a mktime per cell). A format that
+        // shows the zone ('t') needs the real thing.
+        if (!format.contains(QLatin1Char('t')))
+            return QDateTime(v.toDate(), v.toTime(), Qt::UTC).toString(format);
+        return v.toDateTime().toString(format);
     default: return v.toString();
     }
 }

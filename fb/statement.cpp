@@ -394,13 +394,13 @@ void Statement::bindInput()
             *reinterpret_cast<ISC_DATE*>(buf + s->offset) = encodeDate(v.toDate());
             break;
         case SQL_TYPE_TIME:
-            *reinterpret_cast<ISC_TIME*>(buf + s->offset) = encodeTime(v.toDateTime().time());
+            *reinterpret_cast<ISC_TIME*>(buf + s->offset) = encodeTime(v.toTime());
             break;
         case SQL_TIMESTAMP: {
-            const QDateTime dt = v.toDateTime();
+            // The wall-clock parts as the value holds them: no zone lookup.
             auto* ts = reinterpret_cast<ISC_TIMESTAMP*>(buf + s->offset);
-            ts->timestamp_date = encodeDate(dt.date());
-            ts->timestamp_time = encodeTime(dt.time());
+            ts->timestamp_date = encodeDate(v.toDate());
+            ts->timestamp_time = encodeTime(v.toTime());
             break;
         }
         case SQL_BLOB: {
@@ -582,10 +582,10 @@ Value Statement::value(int index) const
         return Value(cp1252::decode(reinterpret_cast<const char*>(d + 2), len));
     }
     case SQL_TYPE_DATE: return Value(decodeDate(*reinterpret_cast<const ISC_DATE*>(d)));
-    case SQL_TYPE_TIME: return Value(QDateTime(kTimeOnlyDate, decodeTime(*reinterpret_cast<const ISC_TIME*>(d))));
+    case SQL_TYPE_TIME: return Value::localDateTime(kTimeOnlyDate, decodeTime(*reinterpret_cast<const ISC_TIME*>(d)));
     case SQL_TIMESTAMP: {
         const auto* ts = reinterpret_cast<const ISC_TIMESTAMP*>(d);
-        return Value(QDateTime(decodeDate(ts->timestamp_date), decodeTime(ts->timestamp_time)));
+        return Value::localDateTime(decodeDate(ts->timestamp_date), decodeTime(ts->timestamp_time));
     }
     case SQL_BLOB: {
         ISC_QUAD id = *reinterpret_cast<const ISC_QUAD*>(d);

@@ -12,6 +12,7 @@ namespace {
 
 const QString kDate = QStringLiteral("dd/MM/yyyy");
 const QString kDateTime = QStringLiteral("dd/MM/yyyy hh:mm:ss");
+const QString kTime = QStringLiteral("hh:mm:ss");
 
 [[noreturn]] void cannot(const QString& text, const char* what)
 {
@@ -103,8 +104,30 @@ Value::Value(const QDate& v)
 
 Value::Value(const QDateTime& v)
 {
-    if (v.isValid())
+    if (!v.isValid())
+        return;
+    if (v.timeSpec() == Qt::LocalTime)
+        m_v = WallClock{v.date(), v.time()};  // rebuilt as the same QDateTime by toDateTime()
+    else
         m_v = v;
+}
+
+Value Value::localDateTime(const QDate& date, const QTime& time)
+{
+    Value v;
+    if (date.isValid() && time.isValid())
+        v.m_v = WallClock{date, time};
+    return v;
+}
+
+bool Value::operator==(const Value& o) const
+{
+    if (m_v.index() == o.m_v.index())
+        return m_v == o.m_v;
+    // A local timestamp against one in another zone: the same instant.
+    if (kind() == Kind::DateTime && o.kind() == Kind::DateTime)
+        return toDateTime() == o.toDateTime();
+    return false;
 }
 
 int64_t Value::toInt64() const
@@ -194,7 +217,10 @@ QString Value::toString() const
     case Kind::Currency: return currencyText(std::get<::Currency>(m_v));
     case Kind::String: return std::get<QString>(m_v);
     case Kind::Date: return std::get<QDate>(m_v).toString(kDate);
-    case Kind::DateTime: return std::get<QDateTime>(m_v).toString(kDateTime);
+    case Kind::DateTime:
+        if (const auto* w = std::get_if<WallClock>(&m_v))
+            return w->date.toString(kDate) + QLatin1Char(' ') + w->time.toString(kTime);
+        return std::get<QDateTime>(m_v).toString(kDateTime);
     case Kind::Bytes: return cp1252::decode(std::get<QByteArray>(m_v));
     }
     return QString();
@@ -205,7 +231,10 @@ QDate Value::toDate() const
     switch (kind()) {
     case Kind::Null: return QDate();
     case Kind::Date: return std::get<QDate>(m_v);
-    case Kind::DateTime: return std::get<QDateTime>(m_v).date();
+    case Kind::DateTime:
+        if (const auto* w = std::get_if<WallClock>(&m_v))
+            return w->date;
+        return std::get<QDateTime>(m_v).date();
     case Kind::String: {
         const QString t = std::get<QString>(m_v).trimmed();
         QDate d = QDate::fromString(t, kDate);
@@ -226,7 +255,10 @@ QDateTime Value::toDateTime() const
     switch (kind()) {
     case Kind::Null: return QDateTime();
     case Kind::Date: return QDateTime(std::get<QDate>(m_v), QTime(0, 0));
-    case Kind::DateTime: return std::get<QDateTime>(m_v);
+    case Kind::DateTime:
+        if (const auto* w = std::get_if<WallClock>(&m_v))
+            return QDateTime(w->date, w->time);
+        return std::get<QDateTime>(m_v);
     case Kind::String: {
         const QString t = std::get<QString>(m_v).trimmed();
         for (const QString& f : {kDateTime, QStringLiteral("dd/MM/yyyy hh:mm")}) {
@@ -246,6 +278,20 @@ QDateTime Value::toDateTime() const
         break;
     }
     cannot(toString(), "date and time");
+}
+
+QTime Value::toTime() const
+{
+    switch (kind()) {
+    case Kind::Null: return QTime();
+    case Kind::Date: return QTime(0, 0);
+    case Kind::DateTime:
+        if (const auto* w = std::get_if<WallClock>(&m_v))
+            return w->time;
+        return std::get<QDateTime>(m_v).time();
+    default:
+        return toDateTime().time();
+    }
 }
 
 QByteArray Value::toBytes() const
@@ -279,7 +325,10 @@ bool Value::sameAs(const Value& o) const
             if (o.kind() == Kind::DateTime)
                 return QDateTime(toDate(), QTime(0, 0)) == o.toDateTime();
             return toDate() == o.toDate();
-        case Kind::DateTime: return toDateTime() == o.toDateTime();
+        case Kind::DateTime:
+            if (o.m_v.index() == kWallClockIndex && m_v.index() == kWallClockIndex)
+                return std::get<WallClock>(m_v) == std::get<WallClock>(o.m_v);
+            return toDateTime() == o.toDateTime();
         case Kind::Bytes: return toBytes() == o.toBytes();
         case Kind::Null: break;
         }

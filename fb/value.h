@@ -45,8 +45,12 @@ public:
     Value(const QDate& v);       // a null/invalid QDate gives null
     Value(const QDateTime& v);   // a null/invalid QDateTime gives null
     Value(const QByteArray& v) : m_v(v) {}
+    // A local timestamp from the wall-clock date and time a column holds,
+    // kept as given (no zone lookup, so a time that a daylight-saving change
+    // skips stays as stored); toDateTime() gives QDateTime(date, time).
+    static Value localDateTime(const QDate& date, const QTime& time);
 
-    Kind kind() const { return Kind(m_v.index()); }
+    Kind kind() const { return m_v.index() == kWallClockIndex ? Kind::DateTime : Kind(m_v.index()); }
     bool isNull() const { return m_v.index() == 0; }
 
     // Reading converts; a null reads as 0, 0.0, Currency(0), "", an invalid
@@ -59,10 +63,13 @@ public:
     QString toString() const;  // dates as dd/MM/yyyy, timestamps dd/MM/yyyy hh:mm:ss, amounts 1234.56
     QDate toDate() const;
     QDateTime toDateTime() const;
+    // The time of day of a timestamp (midnight for a date); what a TIME or
+    // TIMESTAMP parameter takes, without building a QDateTime.
+    QTime toTime() const;
     QByteArray toBytes() const;  // text as Windows-1252 bytes
 
     // Same kind and same content (nulls are equal to each other here).
-    bool operator==(const Value& o) const { return m_v == o.m_v; }
+    bool operator==(const Value& o) const;
     bool operator!=(const Value& o) const { return !(*this == o); }
     // Compares across numeric kinds and between text and numbers as numbers,
     // otherwise by kind; used by locate().
@@ -73,7 +80,20 @@ public:
     Value convertedTo(ColumnType type, const QString& what) const;
 
 private:
-    std::variant<std::monostate, int64_t, double, ::Currency, QString, QDate, QDateTime, QByteArray> m_v;
+    // A local timestamp kept as the wall-clock date and time it shows. A
+    // local-time QDateTime asks the C library for the zone's offset (mktime)
+    // when it is built, and without TZ in the environment glibc looks at
+    // /etc/localtime on every call: reading a result with many timestamps paid
+    // that per value. The QDateTime is built only when toDateTime() asks.
+    struct WallClock {
+        QDate date;
+        QTime time;
+        bool operator==(const WallClock& o) const { return date == o.date && time == o.time; }
+    };
+    // Local timestamps are always WallClock; the QDateTime alternative holds
+    // only those given in UTC, at an offset or in a named zone.
+    std::variant<std::monostate, int64_t, double, ::Currency, QString, QDate, QDateTime, QByteArray, WallClock> m_v;
+    static constexpr size_t kWallClockIndex = 8;
 };
 
 }  // namespace kolvar::fb

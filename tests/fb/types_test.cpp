@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "fb/cp1252.h"
 #include "fb/error.h"
 #include "fb_fixture.h"
@@ -220,6 +222,62 @@ TEST_F(Types, DatesAgreeWithTheEngine)
     EXPECT_EQ(s.value(0).toDate(), QDate(2024, 2, 29));
     EXPECT_EQ(s.value(1).toDateTime(), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 123)));
     EXPECT_EQ(s.value(2).toInt(), 60);
+}
+
+// Sets the process's time zone for one test and puts the old one back.
+class ZoneForTest {
+public:
+    explicit ZoneForTest(const char* zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ZoneForTest()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
+
+TEST_F(Types, TimestampsInAnHourSkippedByDaylightSavingReadAndWriteBackAsStored)
+{
+    // Sao Paulo went from 00:00 to 01:00 on 2018-11-04: 00:30 is no local
+    // time there, yet a row may hold it (written elsewhere, or before the
+    // rules changed). Reading and writing the row back must keep it.
+    ZoneForTest zone("America/Sao_Paulo");
+    Connection c(path(), params());
+    c.connect();
+    Transaction t(&c, test::kSystemTpb);
+    t.start();
+    Statement w(&c, &t);
+    w.sql() << QStringLiteral("INSERT INTO TIPOS (ID, TS) VALUES (20, CAST('2018-11-04 00:30:00' AS TIMESTAMP))");
+    w.execute();
+
+    Statement r(&c, &t);
+    r.sql() << QStringLiteral("SELECT TS FROM TIPOS WHERE ID=20");
+    r.open();
+    ASSERT_TRUE(r.fetch());
+    const Value read = r.value(0);
+    r.close();
+    EXPECT_EQ(read.toString(), QStringLiteral("04/11/2018 00:30:00"));
+    EXPECT_EQ(read.toDate(), QDate(2018, 11, 4));
+
+    Statement u(&c, &t);
+    u.sql() << QStringLiteral("UPDATE TIPOS SET TS=:TS WHERE ID=20");
+    u.setParam(QStringLiteral("TS"), read);
+    u.execute();
+    Statement check(&c, &t);
+    check.sql() << QStringLiteral("SELECT CAST(TS AS VARCHAR(30)) FROM TIPOS WHERE ID=20");
+    check.open();
+    ASSERT_TRUE(check.fetch());
+    EXPECT_EQ(check.value(0).toString(), QStringLiteral("2018-11-04 00:30:00.0000"));
 }
 
 TEST_F(Types, ColumnsDescribeTheirTypes)

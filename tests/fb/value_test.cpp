@@ -55,3 +55,30 @@ TEST(Value, SameAsComparesNumbersAcrossKinds)
     EXPECT_TRUE(Value().sameAs(Value()));
     EXPECT_FALSE(Value().sameAs(Value(0)));
 }
+
+TEST(Value, LocalTimestampsKeepTheirWallClock)
+{
+    const QDate d(2024, 2, 29);
+    const QTime t(13, 45, 12, 345);
+    const Value read = Value::localDateTime(d, t);
+    EXPECT_EQ(read.kind(), Value::Kind::DateTime);
+    EXPECT_EQ(read.toDateTime(), QDateTime(d, t));
+    EXPECT_EQ(read.toDateTime().timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(read.toDate(), d);
+    EXPECT_EQ(read.toTime(), t);
+    EXPECT_EQ(read.toString(), QStringLiteral("29/02/2024 13:45:12"));
+    // Built from a QDateTime or from its parts, the same value.
+    EXPECT_EQ(read, Value(QDateTime(d, t)));
+    EXPECT_TRUE(read.sameAs(Value(QDateTime(d, t))));
+    EXPECT_FALSE(read == Value::localDateTime(d, t.addMSecs(1)));
+    EXPECT_TRUE(Value(d).sameAs(Value::localDateTime(d, QTime(0, 0))));
+    EXPECT_TRUE(Value::localDateTime(QDate(), t).isNull());
+    EXPECT_EQ(Value(d).toTime(), QTime(0, 0));
+
+    // A timestamp given in UTC keeps its zone, and equals the same instant in local time.
+    const QDateTime utc(d, t, Qt::UTC);
+    EXPECT_EQ(Value(utc).toDateTime().timeSpec(), Qt::UTC);
+    EXPECT_EQ(Value(utc).toTime(), t);
+    EXPECT_EQ(Value(utc), Value(utc.toLocalTime()));
+    EXPECT_EQ(Value(utc).convertedTo(ColumnType::DateTime, QStringLiteral("TS")).toDateTime(), utc);
+}
