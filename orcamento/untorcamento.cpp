@@ -1,6 +1,7 @@
 #include "untorcamento.h"
 
 #include "classregistry.h"
+#include "contas.h"
 #include "maiusculas.h"
 #include "dataset/dataset_model.h"
 #include "dataset/query.h"
@@ -48,11 +49,6 @@ QString textoDoErro(const std::exception& erro)
     return QString::fromUtf8(erro.what());
 }
 
-// The account of a catalog item in the finance database.
-QString contaDoItem(int codigo)
-{
-    return QStringLiteral("6.01.") + kolvar::formato::zeros(codigo, 2);
-}
 
 
 // The legend's square: red fill, maroon border.
@@ -390,11 +386,11 @@ bool TFrmOrcamento::gravarConta(int codigo, const QString& descricao)
         q.close();
         q.sql().clear();
         q.sql().add(QStringLiteral("SELECT * FROM FIN_PLANOCONTAS WHERE FPCCODIGO=:FPCCODIGO"));
-        q.setParam(QStringLiteral("FPCCODIGO"), contaDoItem(codigo));
+        q.setParam(QStringLiteral("FPCCODIGO"), ContaItem(codigo));
         q.open();
         if (q.isEmpty()) {
             q.append();
-            q.fieldByName(QStringLiteral("FPCCODIGO")).setAsString(contaDoItem(codigo));
+            q.fieldByName(QStringLiteral("FPCCODIGO")).setAsString(ContaItem(codigo));
         } else {
             q.edit();
         }

@@ -7,21 +7,6 @@
 
 namespace kolvar::gravacao {
 
-QString ContaCliente(int codProprietario)
-{
-    return QStringLiteral("1.01.10.") + formato::zeros(codProprietario, 6);
-}
-
-QString ContaLoja(int codLoja)
-{
-    return QStringLiteral("1.01.11.") + formato::zeros(codLoja, 6);
-}
-
-QString ContaItem(int codigoOrcamento)
-{
-    return QStringLiteral("6.01.") + formato::zeros(codigoOrcamento, 2);
-}
-
 static QString historico(const QString& inicio, const QString& processo, const QString& ficha,
                          const QString& placa)
 {

@@ -8,16 +8,14 @@
 
 #include <QString>
 
+#include "contas.h"
 #include "currency.h"
 
 namespace kolvar::gravacao {
 
-// "1.01.10." + owner code with at least six digits (123 -> 1.01.10.000123).
-QString ContaCliente(int codProprietario);
-// "1.01.11." + shop code with at least six digits.
-QString ContaLoja(int codLoja);
-// "6.01." + budget item code with at least two digits (7 -> 6.01.07, 123 -> 6.01.123).
-QString ContaItem(int codigoOrcamento);
+using ::ContaCliente;
+using ::ContaItem;
+using ::ContaLoja;
 
 // FLCHISTORICO holds 60 characters; a longer text (a long process number with
 // an owner's CNPJ in place of the plate) is cut there instead of failing the save.
