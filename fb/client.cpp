@@ -2,6 +2,8 @@
 
 #include <ibase.h>
 
+#include <vector>
+
 #include "cp1252.h"
 
 namespace kolvar::fb::detail {
@@ -26,6 +28,53 @@ IProvider* provider()
     // (releasing it at exit would race with the engine's own shutdown).
     static IProvider* p = master()->getDispatcher();
     return p;
+}
+
+namespace {
+
+// Statuses ready for reuse on this thread. A handful is enough: sequences
+// nest only a few deep (a statement writing a blob parameter, say).
+struct StatusStock {
+    std::vector<IStatus*> free;
+    ~StatusStock()
+    {
+        for (IStatus* s : free)
+            s->dispose();
+    }
+};
+
+StatusStock& statusStock()
+{
+    static thread_local StatusStock stock;
+    return stock;
+}
+
+constexpr size_t kStatusStockSize = 8;
+
+}  // namespace
+
+IStatus* Status::take()
+{
+    std::vector<IStatus*>& free = statusStock().free;
+    if (free.empty())
+        return master()->getStatus();
+    IStatus* s = free.back();
+    free.pop_back();
+    return s;
+}
+
+void Status::giveBack(IStatus* clean) noexcept
+{
+    std::vector<IStatus*>& free = statusStock().free;
+    if (free.size() >= kStatusStockSize) {
+        clean->dispose();
+        return;
+    }
+    try {
+        free.push_back(clean);
+    } catch (...) {
+        clean->dispose();
+    }
 }
 
 Error toError(const FbException& e, const QString& context)

@@ -14,17 +14,27 @@ Firebird::IMaster* master();
 Firebird::IUtil* util();
 Firebird::IProvider* provider();
 
-// A status wrapper for one call sequence; disposes the status when it goes.
+// A status wrapper for one call sequence. The status object comes from a
+// small per-thread stock and goes back to it cleared: the client allocates a
+// new one per getStatus(), and fetching a row should not cost a malloc/free
+// pair on top of the engine's work. Nested sequences take separate objects.
 class Status {
 public:
-    Status() : m_status(master()->getStatus()), m_wrapper(m_status) {}
-    ~Status() { m_status->dispose(); }
+    Status() : m_status(take()), m_wrapper(m_status) {}
+    ~Status()
+    {
+        m_wrapper.clearException();  // clears the status only when a call wrote to it
+        giveBack(m_status);
+    }
     Status(const Status&) = delete;
     Status& operator=(const Status&) = delete;
     Firebird::ThrowStatusWrapper* operator&() { return &m_wrapper; }
     Firebird::ThrowStatusWrapper* get() { return &m_wrapper; }
 
 private:
+    static Firebird::IStatus* take();
+    static void giveBack(Firebird::IStatus* clean) noexcept;
+
     Firebird::IStatus* m_status;
     Firebird::ThrowStatusWrapper m_wrapper;
 };
