@@ -95,6 +95,7 @@ void Query::doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>&
     requireTransaction("open");
     m_statement->open();
     try {
+        defs.reserve(m_statement->columns().size());
         for (const fb::Column& c : m_statement->columns()) {
             FieldDef d;
             d.name = c.name;

@@ -2,6 +2,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -313,7 +314,10 @@ void Statement::requireReady() const
         throw Error(QStringLiteral("No transaction for the statement"));
     if (!m_transaction->active())
         throw Error(QStringLiteral("A transação não está ativa (sem conexão com o banco de dados)."));
-    if (m_sql.isEmpty() || m_sql.text().trimmed().isEmpty())
+    // Checked line by line: joining the text on every run showed in profiles.
+    const auto blank = [](const QString& line) { return line.trimmed().isEmpty(); };
+    const QStringList& lines = m_sql.lines();
+    if (std::all_of(lines.begin(), lines.end(), blank))
         throw Error(QStringLiteral("Empty statement text"));
 }
 
