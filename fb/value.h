@@ -41,6 +41,7 @@ public:
     Value(double v) : m_v(v) {}
     Value(::Currency v) : m_v(v) {}
     Value(const QString& v) : m_v(v) {}
+    Value(QString&& v) : m_v(std::move(v)) {}
     Value(const char* v) : m_v(QString::fromUtf8(v)) {}
     Value(const QDate& v);       // a null/invalid QDate gives null
     Value(const QDateTime& v);   // a null/invalid QDateTime gives null

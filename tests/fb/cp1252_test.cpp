@@ -35,3 +35,20 @@ TEST(Cp1252, UnmappableBecomesQuestionMark)
 {
     EXPECT_EQ(cp::encode(QString::fromUtf8("a\u4E2Db\u0394c\U0001F600d")), QByteArray("a?b?c?d"));
 }
+
+// Single bytes, runs of plain Latin-1 and runs with a byte of 0x80-0x9F take
+// different paths: each must agree with decoding byte by byte.
+TEST(Cp1252, EveryPathDecodesLikeTheTable)
+{
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray one(1, char(b));
+        const QString single = cp::decode(one);
+        ASSERT_EQ(single.size(), 1) << b;
+        EXPECT_EQ(cp::encode(single), one) << b;
+        EXPECT_EQ(cp::decode(QByteArray("ab") + one + "c"), QStringLiteral("ab") + single + QLatin1Char('c')) << b;
+    }
+    EXPECT_EQ(cp::decode(QByteArray("\x80")), QString::fromUtf8("€"));
+    EXPECT_EQ(cp::decode(QByteArray("\xE7")), QString::fromUtf8("ç"));
+    EXPECT_EQ(cp::decode(QByteArray("S")), QStringLiteral("S"));
+    EXPECT_TRUE(cp::decode(QByteArray()).isEmpty());
+}
