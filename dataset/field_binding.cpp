@@ -55,13 +55,20 @@ void FieldBinding::commitWidget()
 {
     if (!m_widget || !m_dataSet || !m_dataSet->active() || m_updating)
         return;
+    // A read-only editor only shows: leaving it must not write back a text
+    // the widget reshaped (a memo turns lone carriage returns into breaks).
     QString text;
-    if (auto* line = qobject_cast<QLineEdit*>(m_widget))
+    if (auto* line = qobject_cast<QLineEdit*>(m_widget)) {
+        if (line->isReadOnly())
+            return;
         text = line->text();
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_widget))
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_widget)) {
+        if (plain->isReadOnly())
+            return;
         text = plain->toPlainText();
-    else
+    } else {
         return;  // labels only show
+    }
     if (text == fieldText(m_dataSet, m_fieldName))
         return;
     m_updating = true;

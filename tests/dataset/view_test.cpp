@@ -164,4 +164,19 @@ TEST_F(Views, BindingsFollowTheCurrentRowAndWriteBack)
     t.cancel();
 }
 
+TEST_F(Views, ReadOnlyEditorsNeverWriteBack)
+{
+    t.first();
+    t.edit();
+    t.fieldByName(QStringLiteral("OBS")).setAsString(QStringLiteral("antes\r   ~ depois"));
+    t.post();
+    QPlainTextEdit memo;
+    memo.setReadOnly(true);
+    auto* binding = new FieldBinding(&t, QStringLiteral("OBS"), &memo);
+    memo.setPlainText(QStringLiteral("antes\n   ~ depois"));  // what a memo makes of a lone CR
+    binding->commitWidget();
+    EXPECT_EQ(t.state(), DataSet::State::Browse);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("OBS")).asString(), QStringLiteral("antes\r   ~ depois"));
+}
+
 }  // namespace
