@@ -62,16 +62,7 @@ void TDtmCadastros::DataModuleDestroy()
 
 bool TDtmCadastros::Comitar()
 {
-    try {
-        transacao->commitRetaining();
-        return true;
-    } catch (...) {
-        try {
-            Desfazer();
-        } catch (...) {
-        }
-        return false;
-    }
+    return kolvar::data::commitRetainingOrRollBack(*transacao);
 }
 
 void TDtmCadastros::Desfazer()

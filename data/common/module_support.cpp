@@ -66,4 +66,18 @@ bool connectRegistrySilently(fb::Connection& connection, fb::Transaction& transa
     return connectSilently(connection, transaction, name, registryParams(withCharset));
 }
 
+bool commitRetainingOrRollBack(fb::Transaction& transaction) noexcept
+{
+    try {
+        transaction.commitRetaining();
+        return true;
+    } catch (...) {
+        try {
+            transaction.rollbackRetaining();
+        } catch (...) {
+        }
+        return false;
+    }
+}
+
 }  // namespace kolvar::data

@@ -26,6 +26,10 @@ bool connectSilently(fb::Connection& connection, fb::Transaction& transaction,
 // (reportCreationError) and leaves the connection closed.
 bool connectRegistrySilently(fb::Connection& connection, fb::Transaction& transaction, bool withCharset);
 
+// Commits the transaction retaining it; when that fails, rolls it back
+// (retaining) and returns false. Never throws and shows nothing.
+bool commitRetainingOrRollBack(fb::Transaction& transaction) noexcept;
+
 // Closes every dataset open on the connection and the connection itself (an
 // active transaction is rolled back: pending work of a run that did not save
 // is dropped). Never throws.

@@ -3,6 +3,7 @@
 #include "dataset/query.h"
 #include "fb/connection.h"
 #include "fb/transaction.h"
+#include "module_support.h"
 #include "tables.h"
 #include "untconexao.h"
 #include "write_statements.h"
@@ -105,18 +106,7 @@ void TDtmDados::desvincular()
 
 bool TDtmDados::Comitar()
 {
-    try {
-        if (!DtmConexao)
-            return false;
-        DtmConexao->transacao->commitRetaining();
-        return true;
-    } catch (...) {
-        try {
-            Desfazer();
-        } catch (...) {
-        }
-        return false;
-    }
+    return DtmConexao && kolvar::data::commitRetainingOrRollBack(*DtmConexao->transacao);
 }
 
 void TDtmDados::Desfazer()

@@ -23,25 +23,17 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include "keys.h"
 #include <memory>
 
 using kolvar::MessageKind;
 using kolvar::fb::Value;
 using kolvar::test::BancosDeTeste;
 using kolvar::test::ScriptedMessages;
+using kolvar::test::teclar;
 
 namespace {
-
-// Types text key by key, as the operator would (characters outside ASCII too).
-void teclar(QWidget* alvo, const QString& texto)
-{
-    for (QChar c : texto) {
-        if (c.unicode() < 128)
-            QTest::keyClick(alvo, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, alvo, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
 
 class Orcamento : public ::testing::Test {
 protected:

@@ -16,25 +16,17 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include "keys.h"
 #include <functional>
 #include <memory>
 
 using kolvar::MessageKind;
 using kolvar::test::BancosDeTeste;
 using kolvar::test::ScriptedMessages;
+using kolvar::test::teclar;
 
 namespace {
-
-// Types text key by key, as the operator would (characters outside ASCII too).
-void teclar(QWidget* alvo, const QString& texto)
-{
-    for (QChar c : texto) {
-        if (c.unicode() < 128)
-            QTest::keyClick(alvo, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, alvo, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
 
 const QString kSenhaPadrao = QStringLiteral("PADRAO7");
 
