@@ -10,24 +10,9 @@
 #include "fb/statement.h"
 #include "fb/transaction.h"
 #include "fb/value.h"
+#include "demo_writers.h"
 
 namespace kolvar::schema::demo {
-
-// One prepared INSERT reused for every row of a table; parameters are named
-// after the columns.
-class RowWriter {
-public:
-    RowWriter(fb::Connection& connection, fb::Transaction& transaction, const QString& table,
-              const QStringList& columns);
-    // Values in the order of the columns given to the constructor.
-    void insert(const std::vector<fb::Value>& values);
-    int count() const { return m_count; }
-
-private:
-    fb::Statement m_statement;
-    QStringList m_columns;
-    int m_count = 0;
-};
 
 // Numbers from a generator, drawn a block at a time (generators ignore
 // transactions, so a block is one round trip for many rows).
@@ -122,10 +107,5 @@ const std::vector<Operator>& operators();
 void fillRegistryCatalogs(fb::Connection& connection, fb::Transaction& transaction);
 // Writes the fixed chart of accounts and the bank list; returns the number of accounts.
 int fillFinanceCatalogs(fb::Connection& connection, fb::Transaction& transaction);
-
-// Account codes built like the screens build them.
-QString clientAccount(int ownerCode);  // "1.01.10." + six digits
-QString shopAccount(int shopCode);     // "1.01.11." + six digits
-QString itemAccount(int itemCode);     // "6.01." + at least two digits
 
 }  // namespace kolvar::schema::demo

@@ -6,7 +6,8 @@
 #include <QDir>
 
 #include "dataset/query.h"
-#include "db_fixture.h"
+#include "database_test.h"
+#include "failing_commit.h"
 #include "fb/connection.h"
 #include "fb/error.h"
 #include "fb/statement.h"
@@ -20,7 +21,7 @@
 #include "untfinancelink.h"
 
 using namespace kolvar;
-using kolvar::test::DataModulesTest;
+using DataModulesTest = kolvar::test::DatabaseTest;
 using kolvar::test::SideConnection;
 
 namespace {
@@ -233,15 +234,15 @@ TEST_F(DataModulesTest, FecharDataSetsOfOneRegistryModuleClosesTheOthers)
 
 TEST_F(DataModulesTest, FailingCommitReturnsFalseAndLeavesTheTransactionActiveAndRolledBack)
 {
-    addFailingCommitTrigger(m_registry);
-    test::criarModulos();
+    test::installFailingCommitTrigger(m_registry);
+    test::createDataModules();
     SideConnection side(m_registry, test::embeddedParams());
     Query* c = DtmConsultas->QConsulta;
     c->sql().clear();
     c->sql() << QStringLiteral("INSERT INTO LCRENAVAM (LRPROCESSO_DATA, LRPROCESSO_NRO) VALUES ('20261216', 9)");
     c->execSql();
     c->sql().clear();
-    c->sql() << QStringLiteral("INSERT INTO FALHA_COMMIT (X) VALUES (1)");
+    c->sql() << test::kFailNextCommit;
     c->execSql();
 
     test::ScriptedMessages messages;
@@ -264,11 +265,11 @@ TEST_F(DataModulesTest, FailingCommitReturnsFalseAndLeavesTheTransactionActiveAn
 
 TEST_F(DataModulesTest, CatalogCommitFailureIsRolledBackToo)
 {
-    addFailingCommitTrigger(m_registry);
-    test::criarModulos();
+    test::installFailingCommitTrigger(m_registry);
+    test::createDataModules();
     Query* c = DtmCadastros->QConsulta;
     c->sql().clear();
-    c->sql() << QStringLiteral("INSERT INTO FALHA_COMMIT (X) VALUES (1)");
+    c->sql() << test::kFailNextCommit;
     c->execSql();
     EXPECT_FALSE(DtmCadastros->Comitar());
     EXPECT_TRUE(DtmCadastros->transacao->active());
@@ -277,8 +278,8 @@ TEST_F(DataModulesTest, CatalogCommitFailureIsRolledBackToo)
 
 TEST_F(DataModulesTest, ComitarFinancesKeepsTheFinanceWorkWhenTheRegistryCommitFails)
 {
-    addFailingCommitTrigger(m_registry);
-    test::criarModulos();
+    test::installFailingCommitTrigger(m_registry);
+    test::createDataModules();
     SideConnection finance(m_finance, test::embeddedParams());
     SideConnection registry(m_registry, test::embeddedParams());
 
@@ -291,7 +292,7 @@ TEST_F(DataModulesTest, ComitarFinancesKeepsTheFinanceWorkWhenTheRegistryCommitF
     k->sql() << QStringLiteral("INSERT INTO LCRENAVAM (LRPROCESSO_DATA, LRPROCESSO_NRO) VALUES ('20261216', 4)");
     k->execSql();
     k->sql().clear();
-    k->sql() << QStringLiteral("INSERT INTO FALHA_COMMIT (X) VALUES (1)");
+    k->sql() << test::kFailNextCommit;
     k->execSql();
 
     EXPECT_FALSE(DtmFinanceLink->ComitarFinances());
@@ -535,7 +536,7 @@ TEST_F(DataModulesTest, RecreatingTheSharedConnectionRebindsConsultasAndDados)
 
 TEST_F(DataModulesTest, UnreadableConfigurationIsReportedAndLeavesTheModuleDisconnected)
 {
-    test::liberarModulos();
+    test::freeDataModules();
     QDir().mkpath(paths::configFile(QStringLiteral("IP.CFG")));  // a folder: exists, cannot be read
     test::ScriptedMessages messages;
     criarDtmConexao();
@@ -555,7 +556,7 @@ TEST_F(DataModulesTest, UnreadableConfigurationIsReportedAndLeavesTheModuleDisco
 // No database at all: every module exists, disconnected, and nothing is shown.
 class UnreachableDatabases : public ::testing::Test {
 protected:
-    void TearDown() override { test::liberarModulos(); }
+    void TearDown() override { test::freeDataModules(); }
     test::TempRoot m_root;
 };
 
@@ -563,7 +564,7 @@ TEST_F(UnreachableDatabases, ModulesExistDisconnectedAndTheFirstStatementFails)
 {
     test::ScriptedMessages messages;
     qputenv("KOLVAR_PROGRAM_DIR", QFile::encodeName(m_root.path()));
-    test::criarModulos();
+    test::createDataModules();
     qunsetenv("KOLVAR_PROGRAM_DIR");
     EXPECT_TRUE(messages.shown().empty());
     ASSERT_TRUE(DtmConexao && DtmConsultas && DtmDados && DtmCadastros && DtmFinanceLink);

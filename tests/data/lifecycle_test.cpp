@@ -5,17 +5,11 @@
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include "dataset/query.h"
 #include "fb/statement.h"
 #include "fb/transaction.h"
-#include "temp_root.h"
 #include "fb/connection.h"
-#include "paths.h"
-#include "schema/schema.h"
+#include "test_databases.h"
 #include "untconexao.h"
 #include "untdados.h"
 #include "untfinancelink.h"
@@ -23,8 +17,6 @@
 using namespace kolvar;
 
 namespace {
-
-const QStringList kParams = {QStringLiteral("user_name=SYSDBA")};
 
 // Attachments to the database other than the asking one (system ones aside),
 // in a fresh snapshot of the monitoring tables.
@@ -53,15 +45,8 @@ T* global(void* library, const char* name)
 
 TEST(DataModuleLifetime, CreatedWhenTheLibraryLoadsAndFreedWhenItUnloads)
 {
-    test::TempRoot root;
-    qputenv("KOLVAR_PROGRAM_DIR", QFile::encodeName(root.path()));
-    const QString registry = paths::windowsFolder(QStringLiteral("C:\\ZELQUA\\KOLVAR")) + QStringLiteral("/DB_KOLVAR.GDB");
-    const QString finance = paths::windowsFile(QStringLiteral("C:\\ZELQUA\\Quorvo\\DB_QUORVO.FDB"));
-    QDir().mkpath(QFileInfo(registry).path());
-    QDir().mkpath(QFileInfo(finance).path());
-    schema::createRegistryDatabase(registry, kParams);
-    schema::createFinanceDatabase(finance, kParams);
-    fb::Connection side(registry, kParams);
+    test::TestDatabases databases;  // where the modules look without configuration
+    fb::Connection side(databases.registry(), databases.params());
     side.connect();
     ASSERT_EQ(otherAttachments(side), 0);
 
@@ -88,5 +73,4 @@ TEST(DataModuleLifetime, CreatedWhenTheLibraryLoadsAndFreedWhenItUnloads)
     EXPECT_EQ(otherAttachments(side), 1);
     EXPECT_EQ(dlclose(dados), 0);  // Dados, then Conexao
     EXPECT_EQ(otherAttachments(side), 0);
-    qunsetenv("KOLVAR_PROGRAM_DIR");
 }

@@ -4,14 +4,10 @@
 // KOLVAR_FIREBIRD_PASSWORD, as the data modules read it.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-
+#include "data_modules.h"
 #include "dataset/query.h"
-#include "db_fixture.h"
 #include "fb/connection.h"
-#include "fb/script.h"
-#include "schema/schema.h"
+#include "test_databases.h"
 #include "untconexao.h"
 #include "untdados.h"
 #include "untfinancelink.h"
@@ -20,33 +16,13 @@ using namespace kolvar;
 
 TEST(ServerMode, BothModulesWorkThroughTheServer)
 {
-    if (qgetenv("KOLVAR_TEST_SERVER") != "1")
-        GTEST_SKIP() << "needs a running Firebird server: set KOLVAR_TEST_SERVER=1 (see scripts/firebird-server.sh)";
+    KOLVAR_SKIP_WITHOUT_SERVER();
+    // Copies of the template pair in a folder the server (user firebird) can
+    // use, named by IP.CFG, LOCAL_BD.CFG and params.ini.
+    test::TestDatabases databases(test::Engine::Server);
+    const QString registryName = databases.registry();
 
-    test::TempRoot root;
-    // The server process (user firebird) creates and opens the files here.
-    QTemporaryDir folder(QStringLiteral("/tmp/kolvar-server-XXXXXX"));
-    ASSERT_TRUE(folder.isValid());
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                             QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
-    root.writeConfig(QStringLiteral("IP.CFG"), "127.0.0.1\n");
-    root.writeConfig(QStringLiteral("LOCAL_BD.CFG"), QFile::encodeName(folder.path()) + "\n");
-    const QString financeName = QStringLiteral("127.0.0.1:") + folder.path() + QStringLiteral("/DB_QUORVO.FDB");
-    {
-        QFile ini(root.path() + QStringLiteral("/params.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[QUORVO]\nPATH=" + financeName.toUtf8() + "\n");
-    }
-    qputenv("KOLVAR_PROGRAM_DIR", QFile::encodeName(root.path()));
-
-    const QString registryName = QStringLiteral("127.0.0.1:") + folder.path() + QStringLiteral("/DB_KOLVAR.GDB");
-    const QStringList params = {QStringLiteral("user_name=SYSDBA"),
-                                QStringLiteral("password=") + qEnvironmentVariable("KOLVAR_FIREBIRD_PASSWORD")};
-    schema::createRegistryDatabase(registryName, params);
-    schema::createFinanceDatabase(financeName, params);
-
-    test::criarModulos();
+    test::DataModules modules;
     ASSERT_TRUE(DtmConexao->conexao->connected());
     EXPECT_EQ(DtmConexao->conexao->databaseName(), registryName);
     ASSERT_TRUE(DtmFinanceLink->Conexao->connected());
@@ -91,9 +67,4 @@ TEST(ServerMode, BothModulesWorkThroughTheServer)
     EXPECT_EQ(f->fieldByName(QStringLiteral("FPCDESCRICAO")).asString(), QStringLiteral("VISTORIA"));
     f->close();
     q->close();
-
-    test::liberarModulos();
-    qunsetenv("KOLVAR_PROGRAM_DIR");
-    fb::dropDatabase(registryName, params);
-    fb::dropDatabase(financeName, params);
 }

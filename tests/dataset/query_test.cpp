@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "dataset/query.h"
-#include "fb_fixture.h"
+#include "scratch_database.h"
 
 using namespace kolvar;
-using fb::test::kSystemTpb;
+using test::kTpb;
 
 namespace {
 
-class QueryTest : public fb::test::FbDatabase {
+class QueryTest : public test::ScratchDatabase {
 protected:
     QString schema() const override
     {
@@ -27,10 +27,10 @@ protected:
 
     void SetUp() override
     {
-        FbDatabase::SetUp();
+        ScratchDatabase::SetUp();
         conn = std::make_unique<fb::Connection>(path(), params());
         conn->connect();
-        tr = std::make_unique<fb::Transaction>(conn.get(), kSystemTpb);
+        tr = std::make_unique<fb::Transaction>(conn.get(), kTpb);
         tr->start();
     }
 
@@ -247,7 +247,7 @@ TEST_F(QueryTest, LockConflictSurfacesFromPost)
 {
     fb::Connection other(path(), params(false));
     other.connect();
-    fb::Transaction otr(&other, kSystemTpb);
+    fb::Transaction otr(&other, kTpb);
     otr.start();
     Query mine(conn.get(), tr.get());
     Query theirs(&other, &otr);
@@ -322,7 +322,7 @@ TEST_F(QueryTest, CloseDataSetsClosesEveryQueryOfTheConnection)
     }
     fb::Connection other(path(), params());
     other.connect();
-    fb::Transaction otr(&other, kSystemTpb);
+    fb::Transaction otr(&other, kTpb);
     otr.start();
     Query c(&other, &otr);
     c.sql() << QStringLiteral("SELECT * FROM PROC");

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "fb/error.h"
-#include "fb_fixture.h"
+#include "scratch_database.h"
 
 using namespace kolvar::fb;
 
 namespace {
 
-class ConnectionTest : public test::FbDatabase {
+class ConnectionTest : public kolvar::test::ScratchDatabase {
 protected:
     QString schema() const override
     {
@@ -79,7 +79,7 @@ TEST_F(ConnectionTest, GeneratorValues)
     EXPECT_EQ(c.generatorValue(QStringLiteral("GEN_T")), 1);
     EXPECT_EQ(c.generatorValue(QStringLiteral("gen_t")), 2);
     EXPECT_EQ(c.generatorValue(QStringLiteral("GEN_T"), 10), 12);
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     t.start();
     EXPECT_EQ(c.generatorValue(QStringLiteral("GEN_T"), 1, &t), 13);
     EXPECT_THROW(c.generatorValue(QStringLiteral("GEN_T, 1) from rdb$database; --")), Error);
@@ -106,7 +106,7 @@ TEST_F(ConnectionTest, DisconnectRollsBackAndClosesWhatIsOpen)
 {
     Connection c(path(), params());
     c.connect();
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     t.start();
     Statement s(&c, &t);
     s.sql() << QStringLiteral("INSERT INTO T VALUES (9, 'NOVE')");
@@ -119,7 +119,7 @@ TEST_F(ConnectionTest, DisconnectRollsBackAndClosesWhatIsOpen)
     EXPECT_FALSE(t.active());
 
     c.connect();
-    Transaction t2(&c, test::kSystemTpb);
+    Transaction t2(&c, kolvar::test::kTpb);
     t2.start();
     Statement q(&c, &t2);
     q.sql() << QStringLiteral("SELECT COUNT(*) FROM T");
@@ -132,7 +132,7 @@ TEST_F(ConnectionTest, ReopeningTheSameTextReusesThePreparedStatement)
 {
     Connection c(path(), params());
     c.connect();
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     t.start();
     Statement s(&c, &t);
     QStringList names;
@@ -162,7 +162,7 @@ TEST_F(ConnectionTest, TwoCursorsOnTheSameTextAtOnce)
 {
     Connection c(path(), params());
     c.connect();
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     t.start();
     Statement a(&c, &t), b(&c, &t);
     for (Statement* s : {&a, &b}) {
@@ -180,7 +180,7 @@ TEST_F(ConnectionTest, UnboundOrUnknownParametersAreRefused)
 {
     Connection c(path(), params());
     c.connect();
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     t.start();
     Statement s(&c, &t);
     s.sql() << QStringLiteral("SELECT NOME FROM T WHERE ID=:ID OR NOME=:NOME");
@@ -206,7 +206,7 @@ TEST_F(ConnectionTest, SyntaxErrorCarriesFirebirdText)
 {
     Connection c(path(), params());
     c.connect();
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     t.start();
     Statement s(&c, &t);
     s.sql() << QStringLiteral("SELEC * FROM T");
@@ -223,7 +223,7 @@ TEST_F(ConnectionTest, ExecuteReportsRowsAffected)
 {
     Connection c(path(), params());
     c.connect();
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     t.start();
     Statement s(&c, &t);
     s.sql() << QStringLiteral("UPDATE T SET NOME=NOME WHERE ID>=:ID");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fb/script.h"
-#include "fb_fixture.h"
+#include "scratch_database.h"
 
 using namespace kolvar::fb;
 
@@ -26,7 +26,7 @@ TEST(SplitScript, TerminatorsCommentsAndSetTerm)
     EXPECT_EQ(parts[3], QStringLiteral("INSERT INTO A VALUES ('--not a comment')"));
 }
 
-class ScriptRun : public test::FbDatabase {};
+class ScriptRun : public kolvar::test::ScratchDatabase {};
 
 TEST_F(ScriptRun, CreatesObjectsUsableByLaterStatements)
 {
@@ -40,7 +40,7 @@ TEST_F(ScriptRun, CreatesObjectsUsableByLaterStatements)
         "END^\n"
         "SET TERM ; ^\n"
         "INSERT INTO T (NOME) VALUES ('ORÇAMENTO');\n"));
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     t.start();
     Statement s(&c, &t);
     s.sql() << QStringLiteral("SELECT ID, NOME FROM T");
@@ -68,7 +68,7 @@ TEST_F(ScriptRun, CreatedDatabaseUsesWin1252AndPageSize8192)
 {
     Connection c(path(), params(false));
     c.connect();
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     t.start();
     Statement s(&c, &t);
     s.sql() << QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) AS CS, MON$PAGE_SIZE AS PS")

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "fb/error.h"
-#include "fb_fixture.h"
+#include "scratch_database.h"
 
 using namespace kolvar::fb;
 
 namespace {
 
-class TransactionTest : public test::FbDatabase {
+class TransactionTest : public kolvar::test::ScratchDatabase {
 protected:
     QString schema() const override
     {
@@ -26,7 +26,7 @@ protected:
 
     int count(Connection& c)
     {
-        Transaction t(&c, test::kSystemTpb);
+        Transaction t(&c, kolvar::test::kTpb);
         t.start();
         Statement s(&c, &t);
         s.sql() << QStringLiteral("SELECT COUNT(*) FROM T");
@@ -45,7 +45,7 @@ protected:
 
 TEST(TransactionParams, MapToTheTpb)
 {
-    const auto tpb = transactionParameterBlock(test::kSystemTpb);
+    const auto tpb = transactionParameterBlock(kolvar::test::kTpb);
     // version3, read_committed, rec_version, nowait
     EXPECT_EQ(tpb, (std::vector<unsigned char>{3, 15, 17, 7}));
     EXPECT_THROW(transactionParameterBlock({QStringLiteral("read_comitted")}), Error);
@@ -56,7 +56,7 @@ TEST_F(TransactionTest, WorkOnAFailedConnectionNamesTheDatabaseAndTheCause)
     const QString missing = path() + QStringLiteral(".nao-existe");
     Connection c(missing, params());
     EXPECT_THROW(c.connect(), Error);
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     try {
         t.start();
         FAIL() << "started on a connection that failed";
@@ -70,7 +70,7 @@ TEST_F(TransactionTest, WorkOnAFailedConnectionNamesTheDatabaseAndTheCause)
 TEST_F(TransactionTest, StatesAndMisuse)
 {
     Connection c(path(), params());
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     EXPECT_THROW(t.start(), Error);  // not connected
     c.connect();
     EXPECT_FALSE(t.active());
@@ -91,7 +91,7 @@ TEST_F(TransactionTest, DestructorRollsBack)
     Connection c(path(), params());
     c.connect();
     {
-        Transaction t(&c, test::kSystemTpb);
+        Transaction t(&c, kolvar::test::kTpb);
         t.start();
         run(c, t, QStringLiteral("INSERT INTO T VALUES (4, 'QUATRO')"));
     }
@@ -102,7 +102,7 @@ TEST_F(TransactionTest, RetainingKeepsWorkAndCursors)
 {
     Connection c(path(), params());
     c.connect();
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     t.start();
     Statement s(&c, &t);
     s.sql() << QStringLiteral("SELECT ID FROM T ORDER BY ID");
@@ -124,7 +124,7 @@ TEST_F(TransactionTest, HardCommitClosesCursorsFirst)
 {
     Connection c(path(), params());
     c.connect();
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     t.start();
     Statement s(&c, &t);
     s.sql() << QStringLiteral("SELECT ID FROM T");
@@ -141,8 +141,8 @@ TEST_F(TransactionTest, LockConflictFailsAtOnceUnderNowait)
     Connection b(path(), params(false));
     a.connect();
     b.connect();
-    Transaction ta(&a, test::kSystemTpb);
-    Transaction tb(&b, test::kSystemTpb);
+    Transaction ta(&a, kolvar::test::kTpb);
+    Transaction tb(&b, kolvar::test::kTpb);
     ta.start();
     tb.start();
     run(a, ta, QStringLiteral("UPDATE T SET NOME='A' WHERE ID=1"));
@@ -165,7 +165,7 @@ TEST_F(TransactionTest, FailingCommitThrowsAndStaysActive)
 {
     Connection c(path(), params());
     c.connect();
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     t.start();
     run(c, t, QStringLiteral("INSERT INTO T VALUES (4, 'QUATRO')"));
     Statement s(&c, &t);
@@ -194,7 +194,7 @@ TEST_F(TransactionTest, DuplicateKeyIsReported)
 {
     Connection c(path(), params());
     c.connect();
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     t.start();
     try {
         run(c, t, QStringLiteral("INSERT INTO T VALUES (1, 'DE NOVO')"));

@@ -4,13 +4,13 @@
 
 #include "fb/cp1252.h"
 #include "fb/error.h"
-#include "fb_fixture.h"
+#include "scratch_database.h"
 
 using namespace kolvar::fb;
 
 namespace {
 
-class Types : public test::FbDatabase {
+class Types : public kolvar::test::ScratchDatabase {
 protected:
     QString schema() const override
     {
@@ -32,7 +32,7 @@ protected:
 
     void insertRow(Connection& c, int id, const std::vector<Value>& values)
     {
-        Transaction t(&c, test::kSystemTpb);
+        Transaction t(&c, kolvar::test::kTpb);
         t.start();
         Statement s(&c, &t);
         s.sql() << QStringLiteral("INSERT INTO TIPOS (ID, SI, BI, DP, N18, N9, V, C, D, TS, M, B)")
@@ -46,7 +46,7 @@ protected:
 
     std::vector<Value> readRow(Connection& c, int id)
     {
-        Transaction t(&c, test::kSystemTpb);
+        Transaction t(&c, kolvar::test::kTpb);
         t.start();
         Statement s(&c, &t);
         s.sql() << QStringLiteral("SELECT * FROM TIPOS WHERE ID=:ID");
@@ -159,7 +159,7 @@ TEST_F(Types, TooLongTextIsRefusedNamingTheParameter)
         EXPECT_TRUE(e.message().contains(QStringLiteral("C"))) << e.what();
     }
     // A longer pattern needs its own type in the text, as in Firebird itself.
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     t.start();
     Statement s(&c, &t);
     s.sql() << QStringLiteral("SELECT ID FROM TIPOS WHERE C LIKE CAST(:P AS VARCHAR(40))");
@@ -193,7 +193,7 @@ TEST_P(Accents, Win1252TextRoundTripsAsSingleBytes)
     Connection other(path(), params(!writeWithCharset));
     other.connect();
     EXPECT_EQ(readRow(other, 8)[5].toString(), text);
-    Transaction t(&other, test::kSystemTpb);
+    Transaction t(&other, kolvar::test::kTpb);
     t.start();
     Statement s(&other, &t);
     s.sql() << QStringLiteral("SELECT OCTET_LENGTH(V), CHAR_LENGTH(V), UPPER(V) FROM TIPOS WHERE ID=8");
@@ -211,7 +211,7 @@ TEST_F(Types, DatesAgreeWithTheEngine)
 {
     Connection c(path(), params());
     c.connect();
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     t.start();
     Statement s(&c, &t);
     s.sql() << QStringLiteral("SELECT CAST('2024-02-29' AS DATE), CAST('1999-12-31 23:59:59.1234' AS TIMESTAMP),")
@@ -254,7 +254,7 @@ TEST_F(Types, TimestampsInAnHourSkippedByDaylightSavingReadAndWriteBackAsStored)
     ZoneForTest zone("America/Sao_Paulo");
     Connection c(path(), params());
     c.connect();
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     t.start();
     Statement w(&c, &t);
     w.sql() << QStringLiteral("INSERT INTO TIPOS (ID, TS) VALUES (20, CAST('2018-11-04 00:30:00' AS TIMESTAMP))");
@@ -284,7 +284,7 @@ TEST_F(Types, ColumnsDescribeTheirTypes)
 {
     Connection c(path(), params());
     c.connect();
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     t.start();
     Statement s(&c, &t);
     s.sql() << QStringLiteral("SELECT ID, N18, N9, V, C, D, TS, M, B, DP FROM TIPOS");

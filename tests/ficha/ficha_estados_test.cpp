@@ -1,6 +1,6 @@
 // The Ficha as a whole: start with and without a process, the editing states,
 // clearing, cancelling and closing, the keyboard and the money fields.
-#include "ficha_fixture.h"
+#include "ficha_test.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -106,9 +106,9 @@ TEST_F(FichaTest, StartsWithoutAProcessInBrowse)
 
 TEST_F(FichaTest, StartsWithAProcessInEdit)
 {
-    Processo p;
-    processo(p);
-    orcamentoGravado(p, 1, "100", "50");
+    Process p;
+    m_scenario->process(p);
+    m_scenario->budgetRow(p, 1, "100", "50");
     TFrmFicha* f = abrir(p);
     EXPECT_EQ(f->CadState(), csEdit);
     conferirEstado(f, true);
@@ -133,7 +133,7 @@ TEST_F(FichaTest, StartsWithAProcessInEdit)
 // A key the launcher hands over that names no process leaves an empty screen.
 TEST_F(FichaTest, UnknownOrMalformedProcessLeavesAnEmptyScreen)
 {
-    processo(Processo{});
+    m_scenario->process(Process{});
     const struct {
         const char* data;
         int nro;
@@ -160,9 +160,9 @@ TEST_F(FichaTest, UnknownOrMalformedProcessLeavesAnEmptyScreen)
 
 TEST_F(FichaTest, CancelInEditReloadsThenClosesAndRollsBackBothModules)
 {
-    Processo p;
-    processo(p);
-    orcamentoGravado(p, 1, "100", "50");
+    Process p;
+    m_scenario->process(p);
+    m_scenario->budgetRow(p, 1, "100", "50");
     TFrmFicha* f = abrir(p);
 
     // The clerk changes the budget on screen and work is pending in both
@@ -204,8 +204,8 @@ TEST_F(FichaTest, CancelInEditReloadsThenClosesAndRollsBackBothModules)
 
 TEST_F(FichaTest, CloseButtonRollsBackPendingWork)
 {
-    Processo p;
-    processo(p);
+    Process p;
+    m_scenario->process(p);
     TFrmFicha* f = abrir(p);
     kolvar::Query* q = DtmDados->QConsulta;
     q->close();
@@ -219,10 +219,10 @@ TEST_F(FichaTest, CloseButtonRollsBackPendingWork)
 
 TEST_F(FichaTest, EnterWalksTheBudgetGrid)
 {
-    Processo p;
-    processo(p);
-    orcamentoGravado(p, 1, "10", "20");
-    orcamentoGravado(p, 2, "0", "5");
+    Process p;
+    m_scenario->process(p);
+    m_scenario->budgetRow(p, 1, "10", "20");
+    m_scenario->budgetRow(p, 2, "0", "5");
     TFrmFicha* f = abrir(p);
     QTableView* grid = f->GridOrcamento;
     ASSERT_TRUE(grid->hasFocus());
@@ -256,9 +256,9 @@ TEST_F(FichaTest, EnterWalksTheBudgetGrid)
 
 TEST_F(FichaTest, DownArrowOnTheLastRowAddsNoRow)
 {
-    Processo p;
-    processo(p);
-    orcamentoGravado(p, 1, "10", "20");
+    Process p;
+    m_scenario->process(p);
+    m_scenario->budgetRow(p, 1, "10", "20");
     TFrmFicha* f = abrir(p);
     f->GridOrcamento->setCurrentIndex(f->DsOrcamento->index(0, 1));
     QTest::keyClick(f->GridOrcamento, Qt::Key_Down);
@@ -272,8 +272,8 @@ TEST_F(FichaTest, DownArrowOnTheLastRowAddsNoRow)
 
 TEST_F(FichaTest, MoneyFieldsKeepDigitsAndCommaAndRefuseBadAmounts)
 {
-    Processo p;
-    processo(p);
+    Process p;
+    m_scenario->process(p);
     TFrmFicha* f = abrir(p);
     const struct {
         const char* digitado;
@@ -329,14 +329,14 @@ TEST_F(FichaTest, MoneyFieldsKeepDigitsAndCommaAndRefuseBadAmounts)
 
 TEST_F(FichaTest, ClearingKeepsBudgetRowsAtZeroAndTheObservation)
 {
-    Processo p;
-    processo(p);
-    orcamentoGravado(p, 1, "100", "50");
-    orcamentoGravado(p, 3, "0", "80");
+    Process p;
+    m_scenario->process(p);
+    m_scenario->budgetRow(p, 1, "100", "50");
+    m_scenario->budgetRow(p, 3, "0", "80");
     m_reg->exec("INSERT INTO LCRENAVAM_COMPLEMENTO (LCOPROCESSO_DATA, LCOPROCESSO_NRO, LCODATA_DUT, LCOVALOR) "
                 "VALUES ('20261201', 1, '2026-11-30', 12.5)");
-    pagamento(p, 1, "C", "50", 501);
-    guia(p, 1, "1", "10");
+    m_scenario->payment(p, {1, "C", "50", 501});
+    m_scenario->guide(p, 1, 1, "10");
     TFrmFicha* f = abrir(p);
     ASSERT_EQ(f->dtpDut->Text(), QStringLiteral("30/11/2026"));
 

@@ -3,7 +3,7 @@
 // commission date goes through the password window and the input box, and a
 // save stopped by a half-typed date leaves nothing committed and the screen
 // still usable.
-#include "ficha_fixture.h"
+#include "ficha_test.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -78,11 +78,11 @@ class FichaGravarTest : public FichaTest {
 protected:
     // A process with a stored budget (LICENCIAMENTO, 100,00 for the client),
     // a complement with a DUT date and an access history.
-    Processo processoComFicha()
+    Process processoComFicha()
     {
-        Processo p;
-        processo(p);
-        orcamentoGravado(p, 2, "0", "100");
+        Process p;
+        m_scenario->process(p);
+        m_scenario->budgetRow(p, 2, "0", "100");
         m_reg->exec("INSERT INTO LCRENAVAM_COMPLEMENTO (LCOPROCESSO_DATA, LCOPROCESSO_NRO, LCODATA_DUT, LCOVALOR) "
                     "VALUES ('20261201', 1, '2010-02-01', 0)");
         m_reg->exec(QStringLiteral("INSERT INTO LCRENAVAM_ACESSO (LAPROCESSO_DATA, LAPROCESSO_NRO, LAHISTORICO) "
@@ -96,10 +96,10 @@ protected:
     QStringList lancamentos()
     {
         QStringList lidos;
-        for (const auto& l : m_fin->linhas("SELECT FLCCODIGO, FLCHISTORICO FROM FIN_LANCAMENTO ORDER BY FLCCODIGO")) {
+        for (const auto& l : m_fin->rows("SELECT FLCCODIGO, FLCHISTORICO FROM FIN_LANCAMENTO ORDER BY FLCCODIGO")) {
             QStringList itens;
             Currency debitos, creditos;
-            for (const auto& i : m_fin->linhas(QStringLiteral("SELECT FLITIPO_LANC, FPCCODIGO, FLIVALOR FROM "
+            for (const auto& i : m_fin->rows(QStringLiteral("SELECT FLITIPO_LANC, FPCCODIGO, FLIVALOR FROM "
                                                               "FIN_LANCAMENTO_ITENS WHERE FLCCODIGO=%1 ORDER BY FLICODIGO")
                                                    .arg(l[0].toInt()))) {
                 (i[0].toString() == QLatin1String("D") ? debitos : creditos) += i[2].toCurrency();
@@ -136,7 +136,7 @@ protected:
 
 TEST_F(FichaGravarTest, EditSavedReachesBothDatabasesAndReopensWithItsLogLine)
 {
-    const Processo p = processoComFicha();
+    const Process p = processoComFicha();
     TFrmFicha* f = abrir(p);
     ASSERT_EQ(f->CadState(), csEdit);
     ASSERT_EQ(grade(f, 0), QStringLiteral("LICENCIAMENTO|0,00|100,00"));
@@ -178,7 +178,7 @@ TEST_F(FichaGravarTest, EditSavedReachesBothDatabasesAndReopensWithItsLogLine)
     EXPECT_EQ(clienteGravado(2), reais("150"));
     EXPECT_EQ(historico(), QString::fromLatin1(kHistoricoInicial) +
                                QStringLiteral("\r   ~ Data DUT: 01/02/2010 => 05/02/2010"));
-    const auto pagamentos = m_reg->linhas("SELECT LPGCODIGO, LPGTIPO, LPGVALOR, LPGHISTORICO, LPGUSUARIO, "
+    const auto pagamentos = m_reg->rows("SELECT LPGCODIGO, LPGTIPO, LPGVALOR, LPGHISTORICO, LPGUSUARIO, "
                                           "LPGFINANCEIRO FROM LCRENAVAM_PAGAMENTO");
     ASSERT_EQ(pagamentos.size(), 1u);
     EXPECT_EQ(pagamentos[0][1].toString(), "L");
@@ -249,8 +249,8 @@ TEST_F(FichaGravarTest, LogsWithoutAProcessWarns)
 TEST_F(FichaGravarTest, CommissionDateBehindTheCodeAndClearedByCancelling)
 {
     CodigoComissao codigo;
-    Processo p;
-    processo(p);
+    Process p;
+    m_scenario->process(p);
     TFrmFicha* f = abrir(p);
 
     // A wrong code: no question for the date, the caption stays.
@@ -292,8 +292,8 @@ TEST_F(FichaGravarTest, CommissionDateBehindTheCodeAndClearedByCancelling)
 
 TEST_F(FichaGravarTest, AgentChoicePrefillsThePaymentHistory)
 {
-    Processo p;
-    processo(p);
+    Process p;
+    m_scenario->process(p);
     TFrmFicha* f = abrir(p);
     ASSERT_EQ(f->edtHistoricoPgto->text(), QStringLiteral("KLV1A23"));
 
@@ -324,7 +324,7 @@ TEST_F(FichaGravarTest, AgentChoicePrefillsThePaymentHistory)
 
 TEST_F(FichaGravarTest, HalfTypedDateStopsTheSaveCommitsNothingAndTheScreenGoesOn)
 {
-    const Processo p = processoComFicha();
+    const Process p = processoComFicha();
     TFrmFicha* f = abrir(p);
     ASSERT_TRUE(f->DsOrcamento->setData(f->DsOrcamento->index(0, 2), QStringLiteral("150")));
     digitarData(f->dtpVistoria, "12");
@@ -361,7 +361,7 @@ TEST_F(FichaGravarTest, HalfTypedDateStopsTheSaveCommitsNothingAndTheScreenGoesO
 
 TEST_F(FichaGravarTest, AmountRefusedInTheOpenCellStopsTheSave)
 {
-    const Processo p = processoComFicha();
+    const Process p = processoComFicha();
     TFrmFicha* f = abrir(p);
     QTableView* grid = f->GridOrcamento;
     grid->setFocus();

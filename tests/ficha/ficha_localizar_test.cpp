@@ -1,6 +1,6 @@
 // Looking a process up: owner and plate, complement, payment list with its
 // postings and colours, fees, and the totals table.
-#include "ficha_fixture.h"
+#include "ficha_test.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -46,18 +46,18 @@ QStringList status(TFrmFicha* f)
 
 TEST_F(FichaTest, PlateOrTaxIdIdentifiesTheProcess)
 {
-    Processo semPlaca;
+    Process semPlaca;
     semPlaca.nro = 2;
-    semPlaca.chassi = "9BWZZZ377VT000000";  // registered, no plate
-    Processo semVeiculo;
+    semPlaca.chassis = "9BWZZZ377VT000000";  // registered, no plate
+    Process semVeiculo;
     semVeiculo.nro = 3;
-    semVeiculo.chassi = "NAOCADASTRADO";
-    Processo semDono;
+    semVeiculo.chassis = "NAOCADASTRADO";
+    Process semDono;
     semDono.nro = 4;
-    semDono.proprietario = 999;
-    semDono.chassi = "NAOCADASTRADO";
-    for (const Processo* p : {&semPlaca, &semVeiculo, &semDono})
-        processo(*p);
+    semDono.owner = 999;
+    semDono.chassis = "NAOCADASTRADO";
+    for (const Process* p : {&semPlaca, &semVeiculo, &semDono})
+        m_scenario->process(*p);
 
     TFrmFicha* f = abrir(semPlaca);
     EXPECT_EQ(f->Placa(), QStringLiteral("52998224725"));
@@ -77,8 +77,8 @@ TEST_F(FichaTest, PlateOrTaxIdIdentifiesTheProcess)
 
 TEST_F(FichaTest, ComplementFillsDatesValueDebitsAndCommissionDate)
 {
-    Processo p;
-    processo(p);
+    Process p;
+    m_scenario->process(p);
     m_reg->exec("INSERT INTO LCRENAVAM_COMPLEMENTO (LCOPROCESSO_DATA, LCOPROCESSO_NRO, LCODATA_DUT, LCODATA_VISTORIA, "
                 "LCODATA_INMETRO, LCOVALOR, LCODATA, LCODATA_AGENDA2, LCOCREDITO_LOJA, LCODEBITO_LOJA, "
                 "LCODEBITO_CLIENTE, LCODATA_COMISSAO_LOJA) VALUES ('20261201', 1, '2026-11-30', '2026-12-02', "
@@ -111,8 +111,8 @@ TEST_F(FichaTest, ComplementFillsDatesValueDebitsAndCommissionDate)
 
 TEST_F(FichaTest, NoComplementKeepsTheClearedFields)
 {
-    Processo p;
-    processo(p);
+    Process p;
+    m_scenario->process(p);
     TFrmFicha* f = abrir(p);
     for (TDateMaskEdit* d : {f->dtpDut, f->edtdata, f->dtpVistoria, f->dtpInMetro, f->EdtAgenda1})
         EXPECT_EQ(d->Text(), QStringLiteral("  /  /    "));
@@ -124,13 +124,13 @@ TEST_F(FichaTest, NoComplementKeepsTheClearedFields)
 
 TEST_F(FichaTest, PaymentListShowsPostingsSignsAndColours)
 {
-    Processo p;
-    processo(p);
-    orcamentoGravado(p, 1, "100", "200");
-    pagamento(p, 1, "C", "120", 501, "E", "S", "NULL", "DINHEIRO");
-    pagamento(p, 2, "C", "-50", 502, "S", "S", "NULL", "ESTORNO");       // a reversal
-    pagamento(p, 3, "L", "40", 503, "E", "N", "'S'", "CHEQUE");          // reversed, not authorised
-    pagamento(p, 4, "L", "25", 504);                                     // posting deleted below
+    Process p;
+    m_scenario->process(p);
+    m_scenario->budgetRow(p, 1, "100", "200");
+    m_scenario->payment(p, {1, "C", "120", 501, "E", true, false, "DINHEIRO"});
+    m_scenario->payment(p, {2, "C", "-50", 502, "S", true, false, "ESTORNO"});  // a reversal
+    m_scenario->payment(p, {3, "L", "40", 503, "E", false, true, "CHEQUE"});  // reversed, not authorised
+    m_scenario->payment(p, {4, "L", "25", 504});  // posting deleted below
     m_fin->exec("DELETE FROM FIN_LANCAMENTO WHERE FLCCODIGO=504");
     m_reg->exec("UPDATE LCRENAVAM_PAGAMENTO SET LPGESTORNO=1 WHERE LPGCODIGO=2");
     TFrmFicha* f = abrir(p);
@@ -185,23 +185,23 @@ TEST_F(FichaTest, PaymentListShowsPostingsSignsAndColours)
 
 TEST_F(FichaTest, FeesCountOnlyTheirServiceCodes)
 {
-    Processo p;
-    processo(p);
+    Process p;
+    m_scenario->process(p);
     const struct {
-        const char* servico;
+        std::optional<int> servico;
         const char* valor;
     } guias[] = {
-        {"1", "10"}, {"24", "5.5"}, {"9", "1"},  // TAXAS
-        {"61", "300"},                            // IPVA
-        {"62", "80.25"},                          // DPVAT
-        {"11", "12"},                             // RELACRAÇÃO
-        {"12", "13"},                             // LACR. LOCAL
-        {"NULL", "7"}, {"NULL", "3"},             // OUTROS
-        {"8", "1000"}, {"99", "2000"},            // counted nowhere
+        {1, "10"}, {24, "5.5"}, {9, "1"},           // TAXAS
+        {61, "300"},                                // IPVA
+        {62, "80.25"},                              // DPVAT
+        {11, "12"},                                 // RELACRAÇÃO
+        {12, "13"},                                 // LACR. LOCAL
+        {std::nullopt, "7"}, {std::nullopt, "3"},   // OUTROS
+        {8, "1000"}, {99, "2000"},                  // counted nowhere
     };
     int indice = 1;
     for (const auto& g : guias)
-        guia(p, indice++, QString::fromLatin1(g.servico), QString::fromLatin1(g.valor));
+        m_scenario->guide(p, indice++, g.servico, g.valor);
     TFrmFicha* f = abrir(p);
     const QStringList esperado = {"", "16,50", "300,00", "80,25", "12,00", "13,00", "10,00"};
     for (int r = 0; r < 7; ++r)
@@ -211,8 +211,8 @@ TEST_F(FichaTest, FeesCountOnlyTheirServiceCodes)
 
 TEST_F(FichaTest, NoGuidesShowZeroFees)
 {
-    Processo p;
-    processo(p);
+    Process p;
+    m_scenario->process(p);
     TFrmFicha* f = abrir(p);
     for (int r = 1; r < 7; ++r)
         EXPECT_EQ(f->GridSenha->item(r, 1)->text(), QStringLiteral("0,00"));
@@ -221,11 +221,11 @@ TEST_F(FichaTest, NoGuidesShowZeroFees)
 
 TEST_F(FichaTest, AccessHistoryStaysOpenOnlyWhenThereIsOne)
 {
-    Processo p;
-    processo(p);
-    Processo outro;
+    Process p;
+    m_scenario->process(p);
+    Process outro;
     outro.nro = 2;
-    processo(outro);
+    m_scenario->process(outro);
     m_reg->exec("INSERT INTO LCRENAVAM_ACESSO (LAPROCESSO_DATA, LAPROCESSO_NRO, LAHISTORICO) "
                 "VALUES ('20261201', 1, 'ABERTO EM 01/12/2026')");
     TFrmFicha* f = abrir(p);
@@ -240,10 +240,10 @@ TEST_F(FichaTest, AccessHistoryStaysOpenOnlyWhenThereIsOne)
 // Budget shop 100, shop received 150, no debit: the excess is credit.
 TEST_F(FichaTest, ShopPaidBeyondBudgetBecomesCredit)
 {
-    Processo p;
-    processo(p);
-    orcamentoGravado(p, 1, "100", "0");
-    pagamento(p, 1, "L", "150", 501);
+    Process p;
+    m_scenario->process(p);
+    m_scenario->budgetRow(p, 1, "100", "0");
+    m_scenario->payment(p, {1, "L", "150", 501});
     TFrmFicha* f = abrir(p);
     EXPECT_EQ(f->LblLojaRec->text(), QStringLiteral("100,00"));
     EXPECT_EQ(f->LblLojaARec->text(), QStringLiteral("0,00"));

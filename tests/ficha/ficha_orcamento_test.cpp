@@ -1,6 +1,6 @@
 // The process budget on the Ficha: loading, the shop check, the running
 // totals, adding from the catalog and removing.
-#include "ficha_fixture.h"
+#include "ficha_test.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -36,9 +36,9 @@ QStringList grade(TFrmFicha* f)
 
 TEST_F(FichaTest, StandardItemsOfTheServiceInPositionOrder)
 {
-    Processo p;
-    p.servico = 3;
-    processo(p);
+    Process p;
+    p.service = 3;
+    m_scenario->process(p);
     TFrmFicha* f = abrir(p);
     EXPECT_EQ(grade(f), QStringList({"LICENCIAMENTO|0,00|0,00", "PLACA|0,00|0,00", "DESPACHANTE|0,00|0,00"}));
     f->CdsOrcamento->first();
@@ -52,13 +52,13 @@ TEST_F(FichaTest, StandardItemsOfTheServiceInPositionOrder)
 
 TEST_F(FichaTest, StoredRowsOnlyAndNeverTheStandardOnes)
 {
-    Processo p;
-    p.servico = 3;
-    processo(p);
-    orcamentoGravado(p, 5, "10", "20");
-    orcamentoGravado(p, 1, "0", "30.5");
-    orcamentoGravado(p, 5, "1", "2");     // a second row of the same item adds up
-    orcamentoGravado(p, 42, "999", "999");  // not in the catalog: not shown
+    Process p;
+    p.service = 3;
+    m_scenario->process(p);
+    m_scenario->budgetRow(p, 5, "10", "20");
+    m_scenario->budgetRow(p, 1, "0", "30.5");
+    m_scenario->budgetRow(p, 5, "1", "2");     // a second row of the same item adds up
+    m_scenario->budgetRow(p, 42, "999", "999");  // not in the catalog: not shown
     TFrmFicha* f = abrir(p);
     QStringList rows = grade(f);
     rows.sort();
@@ -74,10 +74,10 @@ TEST_F(FichaTest, StoredRowsOnlyAndNeverTheStandardOnes)
 
 TEST_F(FichaTest, ShopAmountRefusedWithoutAShopClientAmountTaken)
 {
-    Processo p;
-    p.loja = "NULL";
-    processo(p);
-    orcamentoGravado(p, 1, "0", "40");
+    Process p;
+    p.shop = 0;
+    m_scenario->process(p);
+    m_scenario->budgetRow(p, 1, "0", "40");
     TFrmFicha* f = abrir(p);
     EXPECT_EQ(f->CodLoja(), 0);
     // No shop name: the "Loja" column cannot even be typed in.
@@ -107,13 +107,13 @@ TEST_F(FichaTest, ShopAmountRefusedWithoutAShopClientAmountTaken)
 
 TEST_F(FichaTest, SecondLoadStopsAtAStoredShopAmountWithoutShop)
 {
-    Processo comLoja;
-    processo(comLoja);
-    Processo semLoja;
+    Process comLoja;
+    m_scenario->process(comLoja);
+    Process semLoja;
     semLoja.nro = 2;
-    semLoja.loja = "NULL";
-    processo(semLoja);
-    orcamentoGravado(semLoja, 1, "25", "10");
+    semLoja.shop = 0;
+    m_scenario->process(semLoja);
+    m_scenario->budgetRow(semLoja, 1, "25", "10");
 
     // The first load of a screen does not check.
     TFrmFicha* f = abrir(semLoja);
@@ -131,10 +131,10 @@ TEST_F(FichaTest, SecondLoadStopsAtAStoredShopAmountWithoutShop)
 
 TEST_F(FichaTest, LoweringTheClientBudgetBelowWhatWasPaidShowsCredit)
 {
-    Processo p;
-    processo(p);
-    orcamentoGravado(p, 1, "0", "100");
-    pagamento(p, 1, "C", "100", 501);
+    Process p;
+    m_scenario->process(p);
+    m_scenario->budgetRow(p, 1, "0", "100");
+    m_scenario->payment(p, {1, "C", "100", 501});
     TFrmFicha* f = abrir(p);
     ASSERT_EQ(f->LblClienteRec->text(), QStringLiteral("100,00"));
     ASSERT_EQ(f->LblClienteARec->text(), QStringLiteral("0,00"));
@@ -157,9 +157,9 @@ TEST_F(FichaTest, LoweringTheClientBudgetBelowWhatWasPaidShowsCredit)
 
 TEST_F(FichaTest, LeavingTheGridTakesTheBudgetTotals)
 {
-    Processo p;
-    processo(p);
-    orcamentoGravado(p, 1, "10", "20");
+    Process p;
+    m_scenario->process(p);
+    m_scenario->budgetRow(p, 1, "10", "20");
     TFrmFicha* f = abrir(p);
     ASSERT_TRUE(f->GridOrcamento->hasFocus());
     f->CdsOrcamento->first();
@@ -180,10 +180,10 @@ TEST_F(FichaTest, LeavingTheGridTakesTheBudgetTotals)
 
 TEST_F(FichaTest, RemovingAnItemWithAmountsAsksFirst)
 {
-    Processo p;
-    processo(p);
-    orcamentoGravado(p, 1, "10", "20");
-    orcamentoGravado(p, 2, "0", "0");
+    Process p;
+    m_scenario->process(p);
+    m_scenario->budgetRow(p, 1, "10", "20");
+    m_scenario->budgetRow(p, 2, "0", "0");
     TFrmFicha* f = abrir(p);
     ASSERT_TRUE(f->CdsOrcamento->locate("CODIGO", 1));
 
@@ -211,9 +211,9 @@ TEST_F(FichaTest, RemovingAnItemWithAmountsAsksFirst)
 
 TEST_F(FichaTest, AddingFromTheCatalog)
 {
-    Processo p;
-    processo(p);
-    orcamentoGravado(p, 1, "10", "20");
+    Process p;
+    m_scenario->process(p);
+    m_scenario->budgetRow(p, 1, "10", "20");
     TFrmFicha* f = abrir(p);
 
     QStringList vistos;

@@ -12,18 +12,180 @@
 #include "fb/statement.h"
 #include "fb/transaction.h"
 #include "formato.h"
-#include "gravacao_fixture.h"
+#include "database_test.h"
+#include "failing_commit.h"
+#include "fichagravacao.h"
+#include "scripted_messages.h"
 #include "untdados.h"
 #include "untfinancelink.h"
 
 using namespace kolvar;
 using namespace kolvar::gravacao;
-using kolvar::test::GravacaoTest;
-using kolvar::test::LancamentoLido;
 using kolvar::test::SideConnection;
-using kolvar::test::linhas;
 
 namespace {
+
+// One posting as committed: header and lines in line-number order.
+struct LancamentoLido {
+    int codigo = 0;
+    QString historico;
+    QString provisionada;  // "" when null
+    QString autorizado;
+    struct Item {
+        int numero;
+        QString conta;
+        QString tipo;
+        Currency valor;
+    };
+    std::vector<Item> itens;
+    Currency debitos() const;
+    Currency creditos() const;
+};
+
+Currency LancamentoLido::debitos() const
+{
+    Currency total;
+    for (const Item& i : itens)
+        if (i.tipo == QLatin1String("D"))
+            total += i.valor;
+    return total;
+}
+
+Currency LancamentoLido::creditos() const
+{
+    Currency total;
+    for (const Item& i : itens)
+        if (i.tipo == QLatin1String("C"))
+            total += i.valor;
+    return total;
+}
+
+// A process (owner 123, shop 45) on the test's databases, the data modules
+// on them, and what the Ficha would hand to the save.
+class GravacaoTest : public test::DatabaseTest {
+protected:
+    static constexpr const char* kData = "20240315";
+    static constexpr int kNro = 7;
+
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        m_scenario->process(processo());
+        m_mensagens = std::make_unique<test::ScriptedMessages>();
+        m_gravacao = std::make_unique<gravacao::FichaGravacao>();
+        m_browse = [this] { ++m_entradasEmBrowse; };
+    }
+
+    void TearDown() override
+    {
+        m_gravacao.reset();
+        m_mensagens.reset();
+        DatabaseTest::TearDown();
+    }
+
+    static test::Process processo()
+    {
+        test::Process p;
+        p.data = QString::fromLatin1(kData);
+        p.nro = kNro;
+        p.ficha = 345;
+        p.owner = 123;
+        p.shop = 45;
+        p.service = 0;
+        p.chassis.clear();
+        p.observation = QStringLiteral("ANTES");
+        return p;
+    }
+
+    // What the screen shows for the process.
+    gravacao::FichaValores valores()
+    {
+        gravacao::FichaValores v;
+        v.ProcessoData = QString::fromLatin1(kData);
+        v.ProcessoNro = kNro;
+        v.estado = gravacao::EstadoEdicao::Alteracao;
+        v.edtObservacao = QStringLiteral("DEPOIS");
+        v.LblProcesso = QStringLiteral("20240315.7");
+        v.LblFicha = QStringLiteral("345");
+        v.Placa = QStringLiteral("ABC1234");
+        v.CodProprietario = 123;
+        v.NomeProprietario = QStringLiteral(" JOSÉ DA SILVA ");
+        v.CodLoja = 45;
+        v.NomeLoja = QStringLiteral("LOJA CENTRO ");
+        v.Usuario = QStringLiteral("MARIA");
+        v.PgtoCodigos = &m_pgtoCodigos;
+        return v;
+    }
+
+    // A stored budget row, committed.
+    void gravarItem(int lorCodigo, int item, const char* loja, const char* cliente)
+    {
+        m_scenario->budgetRow(processo(), item, loja, cliente, lorCodigo);
+    }
+
+    // The close of the screen: every pending write rolled back on both databases.
+    void fecharTela()
+    {
+        if (DtmFinanceLink->Transacao->active())
+            DtmFinanceLink->DesfazerFinances();
+        if (DtmDados->EmTransacao())
+            DtmDados->Desfazer();
+    }
+
+    // The committed rows of a query on one of the two databases.
+    test::Rows linhas(const QString& banco, const QString& sql)
+    {
+        return (banco == m_registry ? m_reg : m_fin)->rows(sql);
+    }
+
+    std::vector<LancamentoLido> lancamentos()
+    {
+        std::vector<LancamentoLido> lidos;
+        for (const auto& c : m_fin->rows(QStringLiteral("SELECT FLCCODIGO, FLCHISTORICO, FLCPROVISINADA, "
+                                                         "FLCAUTORIZADO, FLCUNIDADE, FCFCODIGO FROM FIN_LANCAMENTO "
+                                                         "ORDER BY FLCCODIGO"))) {
+            LancamentoLido l;
+            l.codigo = c[0].toInt();
+            l.historico = c[1].toString();
+            l.provisionada = c[2].toString();
+            l.autorizado = c[3].toString();
+            EXPECT_EQ(c[4].toInt(), 0);
+            EXPECT_EQ(c[5].toInt(), 1);
+            for (const auto& i : m_fin->rows(QStringLiteral("SELECT FLICODIGO, FPCCODIGO, FLITIPO_LANC, FLIVALOR, "
+                                                             "FLCUNIDADE FROM FIN_LANCAMENTO_ITENS WHERE FLCCODIGO=:C "
+                                                             "ORDER BY FLICODIGO"),
+                                             {l.codigo})) {
+                l.itens.push_back({i[0].toInt(), i[1].toString(), i[2].toString(), i[3].toCurrency()});
+                EXPECT_EQ(i[4].toInt(), 0);
+            }
+            lidos.push_back(l);
+        }
+        return lidos;
+    }
+
+    // LORORCAMENTO, LORVALOR_LOJA, LORVALOR_CLIENTE of the process, by item.
+    test::Rows orcamentoGravado()
+    {
+        return m_reg->rows(QStringLiteral("SELECT LORORCAMENTO, LORVALOR_LOJA, LORVALOR_CLIENTE FROM "
+                                          "LCRENAVAM_ORCAMENTO WHERE LORPROCESSO_DATA=:D AND LORPROCESSO_NRO=:N "
+                                          "ORDER BY LORORCAMENTO"),
+                           {kData, kNro});
+    }
+
+    QString historicoAcesso()
+    {
+        const auto r = m_reg->rows(QStringLiteral("SELECT LAHISTORICO FROM LCRENAVAM_ACESSO WHERE "
+                                                  "LAPROCESSO_DATA=:D AND LAPROCESSO_NRO=:N"),
+                                   {kData, kNro});
+        return r.empty() ? QString() : r.front().front().toString();
+    }
+
+    std::unique_ptr<test::ScriptedMessages> m_mensagens;
+    std::unique_ptr<gravacao::FichaGravacao> m_gravacao;
+    QStringList m_pgtoCodigos;
+    int m_entradasEmBrowse = 0;
+    std::function<void()> m_browse;
+};
 
 Currency reais(int64_t r) { return Currency::fromReais(r); }
 
@@ -375,14 +537,14 @@ TEST_F(GravacaoTest, SemProcessoDesfazOCompartilhadoEAvisa)
 // The last of the three commits (the finance module's registry side) fails.
 TEST_F(GravacaoTest, FalhaNoUltimoCommit)
 {
-    addFailingCommitTrigger(m_registry);
-    test::criarModulos();
+    test::installFailingCommitTrigger(m_registry);
+    test::createDataModules();
     gravarItem(1001, 5, "0", "30");
     const int receita = receitaPendente();
     Query* k = DtmFinanceLink->QConexao;
     k->close();
     k->sql().clear();
-    k->sql() << QStringLiteral("INSERT INTO FALHA_COMMIT (X) VALUES (1)");
+    k->sql() << test::kFailNextCommit;
     k->execSql();
 
     FichaValores v = valores();

@@ -2,7 +2,8 @@
 // proposal of the next code, saving (catalog committed at once, account left
 // pending in the finance transaction), cancel, loading and choosing an item,
 // the colours of items already in the ficha, and the refusals.
-#include "bancos_de_teste.h"
+#include "database_test.h"
+#include "failing_commit.h"
 #include "classregistry.h"
 #include "dataset/query.h"
 #include "fb/statement.h"
@@ -29,27 +30,22 @@
 
 using kolvar::MessageKind;
 using kolvar::fb::Value;
-using kolvar::test::BancosDeTeste;
 using kolvar::test::ScriptedMessages;
 using kolvar::test::teclar;
 
 namespace {
 
-class Orcamento : public ::testing::Test {
+class Orcamento : public kolvar::test::DatabaseTest {
 protected:
     // Catalog items, committed as another workstation would have left them.
     void itens(const std::vector<std::pair<int, QString>>& lista)
     {
         for (const auto& [codigo, descricao] : lista)
-            bancos.executarRegistro(
-                QStringLiteral("INSERT INTO CDORCAMENTO (ORCODIGO, ORDESCRICAO, ORCOD_PLANO_CONTAS) VALUES (:C, :D, :P)"),
-                {{"C", codigo}, {"D", descricao}, {"P", QStringLiteral("6.01.%1").arg(codigo, 2, 10, QLatin1Char('0'))}});
+            m_scenario->budgetItem(codigo, descricao, QStringLiteral("6.01.%1").arg(codigo, 2, 10, QLatin1Char('0')));
     }
     void conta(const QString& codigo, const QString& descricao, const QString& saldo)
     {
-        bancos.executarFinancas(
-            QStringLiteral("INSERT INTO FIN_PLANOCONTAS (FPCCODIGO, FPCDESCRICAO, FPCSALDO) VALUES (:C, :D, :S)"),
-            {{"C", codigo}, {"D", descricao}, {"S", Value(*Currency::fromDecimalText(saldo))}});
+        m_scenario->account(codigo, descricao, *Currency::fromDecimalText(saldo));
     }
 
     std::unique_ptr<TFrmOrcamento> abrir()
@@ -63,7 +59,7 @@ protected:
     // The committed catalog: code -> (description, account code or null).
     std::vector<std::vector<Value>> catalogo()
     {
-        return bancos.consultarRegistro(
+        return m_reg->rows(
             QStringLiteral("SELECT ORCODIGO, ORDESCRICAO, ORCOD_PLANO_CONTAS FROM CDORCAMENTO ORDER BY ORCODIGO"));
     }
     // An account as the Ficha's finance transaction sees it (pending work included).
@@ -95,7 +91,6 @@ protected:
         QTest::mouseClick(frm.BtnGravar, Qt::LeftButton);
     }
 
-    BancosDeTeste bancos;
     ScriptedMessages mensagens;
 };
 
@@ -182,7 +177,7 @@ TEST_F(Orcamento, AdicionarProposesTheNextCodeIgnoring99)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        bancos.executarRegistro(QStringLiteral("DELETE FROM CDORCAMENTO"));
+        m_reg->exec(QStringLiteral("DELETE FROM CDORCAMENTO"));
         itens(caso.itens);
         auto frm = abrir();
         frm->EdtDescricao->setText(QStringLiteral("LIXO"));
@@ -213,7 +208,7 @@ TEST_F(Orcamento, SavingANewItemCommitsItAndLeavesItsAccountPending)
     ASSERT_EQ(pendente.size(), 1u);
     EXPECT_EQ(pendente[0][0].toString(), QStringLiteral("LAUDO DE VISTORIA"));
     EXPECT_EQ(pendente[0][1].toCurrency(), Currency());
-    EXPECT_TRUE(bancos.consultarFinancas(QStringLiteral("SELECT * FROM FIN_PLANOCONTAS")).empty());
+    EXPECT_TRUE(m_fin->rows(QStringLiteral("SELECT * FROM FIN_PLANOCONTAS")).empty());
     // The edits are cleared and the grid shows the new item.
     EXPECT_TRUE(frm->EdtCodigo->text().isEmpty());
     EXPECT_TRUE(frm->EdtDescricao->text().isEmpty());
@@ -242,7 +237,7 @@ TEST_F(Orcamento, SavingAnExistingCodeRenamesTheItemAndItsAccount)
     EXPECT_EQ(pendente[0][0].toString(), QStringLiteral("PLACA MERCOSUL"));
     EXPECT_EQ(pendente[0][1].toCurrency(), Currency());
     ASSERT_TRUE(DtmFinanceLink->ComitarFinances());
-    const auto gravada = bancos.consultarFinancas(
+    const auto gravada = m_fin->rows(
         QStringLiteral("SELECT FPCDESCRICAO, FPCSALDO FROM FIN_PLANOCONTAS WHERE FPCCODIGO='6.01.07'"));
     ASSERT_EQ(gravada.size(), 1u);
     EXPECT_EQ(gravada[0][0].toString(), QStringLiteral("PLACA MERCOSUL"));
@@ -293,7 +288,8 @@ TEST_F(Orcamento, SavingNeedsBothEditsAndAWholeNumber)
 TEST_F(Orcamento, ARowLockedByAnotherWorkstationIsReportedAndNothingIsHalfWritten)
 {
     itens({{7, QStringLiteral("PLACA")}});
-    auto outra = bancos.outraEstacao();
+    auto outra = std::make_unique<kolvar::fb::Connection>(m_registry, kolvar::test::embeddedParams());
+    outra->connect();
     kolvar::fb::Transaction transacao(outra.get(), {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
                                                     QStringLiteral("nowait")});
     transacao.start();
@@ -331,14 +327,11 @@ TEST_F(Orcamento, ACatalogCommitThatFailsIsReportedAndTheAccountIsLeftAlone)
 {
     itens({{1, QStringLiteral("TRANSFERÊNCIA")}});
     // Commits of the catalog's own attachment fail while its session is marked.
-    bancos.executarRegistro(QStringLiteral("CREATE EXCEPTION E_SEM_COMMIT 'commit recusado'"));
-    bancos.executarRegistro(QStringLiteral(
-        "CREATE TRIGGER T_SEM_COMMIT ON TRANSACTION COMMIT AS BEGIN "
-        "IF (RDB$GET_CONTEXT('USER_SESSION', 'FALHAR') = '1') THEN EXCEPTION E_SEM_COMMIT; END"));
+    kolvar::test::installFailingCommitTrigger(m_registry);
     criarDtmCadastros();  // database triggers are read when a connection attaches
     kolvar::Query* marca = DtmCadastros->QConsulta;
     marca->sql().clear();
-    marca->sql() << QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'FALHAR', '1') FROM RDB$DATABASE");
+    marca->sql() << kolvar::test::kFailEveryCommit;
     marca->open();
     marca->close();
     auto frm = abrir();
@@ -356,7 +349,7 @@ TEST_F(Orcamento, AnUnreachableFinanceDatabaseFailsTheAccountStepAfterTheItemIsS
 {
     QFile ini(qEnvironmentVariable("KOLVAR_PROGRAM_DIR") + QStringLiteral("/params.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write("[QUORVO]\nPATH=" + QFile::encodeName(bancos.financas()) + ".ausente\n");
+    ini.write("[QUORVO]\nPATH=" + QFile::encodeName(m_finance) + ".ausente\n");
     ini.close();
     criarDtmFinanceLink();
     auto frm = abrir();

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "db_helpers.h"
+#include <QTemporaryDir>
+
+#include "side_connection.h"
 #include "schema/demo.h"
 #include "schema/tax_ids.h"
 
-using namespace schematest;
+using namespace kolvar::test;
 using kolvar::fb::Value;
 using kolvar::schema::DemoProcess;
 

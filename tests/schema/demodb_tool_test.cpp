@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "db_helpers.h"
+#include "side_connection.h"
 #include "temp_root.h"
 
-using namespace schematest;
+using namespace kolvar::test;
 
 namespace {
 

@@ -4,11 +4,12 @@
 // a header takes its lines with it.
 #include <gtest/gtest.h>
 
-#include "db_helpers.h"
+#include "side_connection.h"
+#include "test_databases.h"
 #include "fb/error.h"
 #include "schema/schema.h"
 
-using namespace schematest;
+using namespace kolvar::test;
 using kolvar::fb::Value;
 
 namespace {
@@ -17,9 +18,7 @@ class PostingLines : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        name = dir.filePath(QStringLiteral("DB_QUORVO.FDB"));
-        kolvar::schema::createFinanceDatabase(name, {}, kolvar::schema::Writes::Async);
+        name = databases.finance();  // a copy of the template, as created from the schema
         db.setDatabaseName(name);
         db.connect();
         t.start();
@@ -51,7 +50,7 @@ protected:
             .toInt64();
     }
 
-    QTemporaryDir dir;
+    kolvar::test::TestDatabases databases;
     QString name;
     kolvar::fb::Connection db;
     kolvar::fb::Transaction t{&db, kTpb};

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "db_helpers.h"
+#include <QTemporaryDir>
+
+#include "side_connection.h"
 #include "expected_columns.h"
 #include "fb/error.h"
 #include "schema/schema.h"
 
-using namespace schematest;
+using namespace kolvar::test;
 using kolvar::fb::Value;
 
 namespace {

@@ -2,22 +2,20 @@
 // params.ini naming the finance database on the same server, both databases
 // are reached through the Firebird server. Needs the server of the test run
 // (scripts/firebird-server.sh; KOLVAR_TEST_SERVER=1), otherwise skipped.
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 #include "database_config.h"
-#include "db_helpers.h"
+#include "side_connection.h"
 #include "fb/error.h"
 #include "fb/script.h"
 #include "schema/demo.h"
 #include "schema/schema.h"
 #include "settings.h"
-#include "temp_root.h"
+#include "test_databases.h"
 
-using namespace schematest;
+using namespace kolvar::test;
 using kolvar::fb::Value;
 using kolvar::schema::DemoProcess;
 
@@ -27,23 +25,12 @@ class ServerMode : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariable("KOLVAR_TEST_SERVER") != QLatin1String("1"))
-            GTEST_SKIP() << "no Firebird server in this run (KOLVAR_TEST_SERVER is not 1)";
+        KOLVAR_SKIP_WITHOUT_SERVER();
         if (qEnvironmentVariableIsEmpty("KOLVAR_FIREBIRD_PASSWORD"))
             qputenv("KOLVAR_FIREBIRD_PASSWORD", "kolvar-test");
         kolvar::settings::reload();
-        // The server runs as user firebird: it must reach and write the folder.
-        ASSERT_TRUE(dataDir.isValid());
-        ASSERT_TRUE(QFile::setPermissions(dataDir.path(), QFileDevice::Permissions(0x7777)));
-        root.writeConfig(QStringLiteral("IP.CFG"), "127.0.0.1\r\n");
-        root.writeConfig(QStringLiteral("LOCAL_BD.CFG"), QFile::encodeName(dataDir.path()) + "\r\n");
-        ASSERT_TRUE(programDir.isValid());
-        QFile ini(programDir.filePath(QStringLiteral("params.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[QUORVO]\r\nPATH=127.0.0.1:" + QFile::encodeName(dataDir.filePath(QStringLiteral("DB_QUORVO.FDB"))) + "\r\n");
-        ini.close();
-        previousProgramDir = qgetenv("KOLVAR_PROGRAM_DIR");
-        qputenv("KOLVAR_PROGRAM_DIR", QFile::encodeName(programDir.path()));
+        // A folder the server can use, named by IP.CFG, LOCAL_BD.CFG and params.ini; no files yet.
+        databases = std::make_unique<TestDatabases>(Engine::Server, Contents::Nothing);
     }
     void TearDown() override
     {
@@ -51,16 +38,10 @@ protected:
             kolvar::fb::dropDatabase(registryName, kolvar::data::registryParams(false));
         if (!financeName.isEmpty())
             kolvar::fb::dropDatabase(financeName, kolvar::data::financeParams());
-        if (previousProgramDir.isNull())
-            qunsetenv("KOLVAR_PROGRAM_DIR");
-        else
-            qputenv("KOLVAR_PROGRAM_DIR", previousProgramDir);
+        databases.reset();
     }
 
-    kolvar::test::TempRoot root;
-    QTemporaryDir dataDir;
-    QTemporaryDir programDir;
-    QByteArray previousProgramDir;
+    std::unique_ptr<TestDatabases> databases;
     QString registryName;
     QString financeName;
 };
@@ -69,8 +50,9 @@ TEST_F(ServerMode, BothDatabasesThroughTheServer)
 {
     registryName = kolvar::data::registryDatabaseName();
     financeName = kolvar::data::financeDatabaseName();
-    ASSERT_EQ(registryName, QStringLiteral("127.0.0.1:") + dataDir.path() + QStringLiteral("/DB_KOLVAR.GDB"));
-    ASSERT_EQ(financeName, QStringLiteral("127.0.0.1:") + dataDir.filePath(QStringLiteral("DB_QUORVO.FDB")));
+    ASSERT_TRUE(registryName.startsWith(QStringLiteral("127.0.0.1:/tmp/kolvar-server-")));
+    ASSERT_EQ(registryName, databases->registry());
+    ASSERT_EQ(financeName, databases->finance());
 
     kolvar::schema::DemoOptions options;
     options.processes = 4;

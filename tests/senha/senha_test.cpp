@@ -1,7 +1,7 @@
 // The password window over a real registry database: every refusal with its
 // text and the field that gets the focus back, access in each mode, closing
 // without access, and the safety of the operator check.
-#include "bancos_de_teste.h"
+#include "database_test.h"
 #include "classregistry.h"
 #include "modal.h"
 #include "scripted_messages.h"
@@ -22,7 +22,6 @@
 #include <memory>
 
 using kolvar::MessageKind;
-using kolvar::test::BancosDeTeste;
 using kolvar::test::ScriptedMessages;
 using kolvar::test::teclar;
 
@@ -326,17 +325,14 @@ TEST_F(SenhaFixa, ModalRunGrantsAccessAndEnterStepsBetweenFields)
 
 // ---- operator name and password from CDUSUARIO
 
-class SenhaBanco : public ::testing::Test {
+class SenhaBanco : public kolvar::test::DatabaseTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        const QString insert = QStringLiteral(
-            "INSERT INTO CDUSUARIO (USCODIGO, USNOME, USSENHA, USGERENTE) VALUES (:C, :N, :S, :G)");
-        bancos.executarRegistro(insert, {{"C", 1}, {"N", "JOAO"}, {"S", "SENHA1"}, {"G", "N"}});
-        bancos.executarRegistro(insert, {{"C", 2}, {"N", "MARIA"}, {"S", "GER123"}, {"G", "S"}});
-        bancos.executarRegistro(insert, {{"C", 3}, {"N", "PEDRO"}, {"S", "PED456"}, {"G", kolvar::fb::Value()}});
+        m_scenario->operatorRow(1, QStringLiteral("JOAO"), "SENHA1", "N");
+        m_scenario->operatorRow(2, QStringLiteral("MARIA"), "GER123", "S");
+        m_scenario->operatorRow(3, QStringLiteral("PEDRO"), "PED456", kolvar::fb::Value());
     }
-    BancosDeTeste bancos;
     ScriptedMessages mensagens;
 };
 
@@ -398,7 +394,7 @@ TEST_F(SenhaBanco, RefusalsAndAccessInEachMode)
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(caso.foco));
     }
     // The check only reads.
-    EXPECT_EQ(bancos.consultarRegistro(QStringLiteral("SELECT COUNT(*) FROM CDUSUARIO"))[0][0].toInt(), 3);
+    EXPECT_EQ(m_reg->scalar(QStringLiteral("SELECT COUNT(*) FROM CDUSUARIO")).toInt(), 3);
 }
 
 TEST_F(SenhaBanco, ModalRunInManagerMode)
