@@ -6,11 +6,11 @@
 #include <QStringList>
 
 #include "currency.h"
+#include "demo_writers.h"
 #include "fb/connection.h"
 #include "fb/statement.h"
 #include "fb/transaction.h"
 #include "fb/value.h"
-#include "demo_writers.h"
 
 namespace kolvar::schema::demo {
 

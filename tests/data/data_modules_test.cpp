@@ -5,8 +5,8 @@
 #include <QDate>
 #include <QDir>
 
-#include "dataset/query.h"
 #include "database_test.h"
+#include "dataset/query.h"
 #include "failing_commit.h"
 #include "fb/connection.h"
 #include "fb/error.h"

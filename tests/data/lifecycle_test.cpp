@@ -6,9 +6,9 @@
 #include <dlfcn.h>
 
 #include "dataset/query.h"
+#include "fb/connection.h"
 #include "fb/statement.h"
 #include "fb/transaction.h"
-#include "fb/connection.h"
 #include "test_databases.h"
 #include "untconexao.h"
 #include "untdados.h"

@@ -5,16 +5,16 @@
 #include <QDate>
 #include <QDateTime>
 
+#include "database_test.h"
 #include "dataset/memtable.h"
 #include "dataset/query.h"
+#include "failing_commit.h"
 #include "fb/connection.h"
 #include "fb/error.h"
 #include "fb/statement.h"
 #include "fb/transaction.h"
-#include "formato.h"
-#include "database_test.h"
-#include "failing_commit.h"
 #include "fichagravacao.h"
+#include "formato.h"
 #include "scripted_messages.h"
 #include "untdados.h"
 #include "untfinancelink.h"

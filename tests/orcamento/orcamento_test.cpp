@@ -2,10 +2,10 @@
 // proposal of the next code, saving (catalog committed at once, account left
 // pending in the finance transaction), cancel, loading and choosing an item,
 // the colours of items already in the ficha, and the refusals.
-#include "database_test.h"
-#include "failing_commit.h"
 #include "classregistry.h"
+#include "database_test.h"
 #include "dataset/query.h"
+#include "failing_commit.h"
 #include "fb/statement.h"
 #include "fb/transaction.h"
 #include "modal.h"

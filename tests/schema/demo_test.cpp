@@ -9,9 +9,9 @@
 
 #include <QTemporaryDir>
 
-#include "side_connection.h"
 #include "schema/demo.h"
 #include "schema/tax_ids.h"
+#include "side_connection.h"
 
 using namespace kolvar::test;
 using kolvar::fb::Value;

@@ -4,10 +4,10 @@
 // a header takes its lines with it.
 #include <gtest/gtest.h>
 
-#include "side_connection.h"
-#include "test_databases.h"
 #include "fb/error.h"
 #include "schema/schema.h"
+#include "side_connection.h"
+#include "test_databases.h"
 
 using namespace kolvar::test;
 using kolvar::fb::Value;

@@ -9,10 +9,10 @@
 
 #include <QTemporaryDir>
 
-#include "side_connection.h"
 #include "expected_columns.h"
 #include "fb/error.h"
 #include "schema/schema.h"
+#include "side_connection.h"
 
 using namespace kolvar::test;
 using kolvar::fb::Value;

@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "database_config.h"
-#include "side_connection.h"
 #include "fb/error.h"
 #include "fb/script.h"
 #include "schema/demo.h"
 #include "schema/schema.h"
 #include "settings.h"
+#include "side_connection.h"
 #include "test_databases.h"
 
 using namespace kolvar::test;

@@ -1,8 +1,8 @@
 // The password window over a real registry database: every refusal with its
 // text and the field that gets the focus back, access in each mode, closing
 // without access, and the safety of the operator check.
-#include "database_test.h"
 #include "classregistry.h"
+#include "database_test.h"
 #include "modal.h"
 #include "scripted_messages.h"
 #include "settings.h"
