@@ -49,4 +49,22 @@ QByteArray encode(QStringView text)
     return out;
 }
 
+QString foraDoCodigo(QStringView text)
+{
+    QString fora;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const QStringView par = text.mid(i, 2);
+            if (!fora.contains(par))
+                fora += par;
+            ++i;
+            continue;
+        }
+        if (byteDe(c.unicode()) < 0 && !fora.contains(c))
+            fora += c;
+    }
+    return fora;
+}
+
 }  // namespace kolvar::win1252

@@ -18,5 +18,9 @@ KOLVAR_CORE_EXPORT QString decode(QByteArrayView bytes);
 // Each character becomes its byte; a character the code page cannot hold
 // becomes "?" (a character outside the Basic Multilingual Plane gives one "?").
 KOLVAR_CORE_EXPORT QByteArray encode(QStringView text);
+// The characters of text that the code page cannot hold, each once, in the
+// order they first appear (a surrogate pair is one character); empty when the
+// whole text fits.
+KOLVAR_CORE_EXPORT QString foraDoCodigo(QStringView text);
 
 }  // namespace kolvar::win1252

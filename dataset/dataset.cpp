@@ -206,7 +206,7 @@ void DataSet::setRecNo(int row)
 {
     requireActive("setRecNo");
     if (row < 0 || row >= int(m_rows.size()))
-        throw DataSetError(QStringLiteral("Record %1 out of range").arg(row));
+        throw DataSetError(QStringLiteral("Registro %1 não existe").arg(row));
     if (row == m_current)
         return;
     checkBrowseMode();
@@ -245,21 +245,21 @@ Field DataSet::fieldByName(const QString& name)
 {
     const int i = fieldIndex(name);
     if (i < 0)
-        throw DataSetError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+        throw DataSetError(QStringLiteral("%1: o campo '%2' não existe").arg(objectName(), name));
     return Field(this, i);
 }
 
 Field DataSet::field(int index)
 {
     if (index < 0 || index >= int(m_defs.size()))
-        throw DataSetError(QStringLiteral("%1: Field index %2 out of range").arg(objectName()).arg(index));
+        throw DataSetError(QStringLiteral("%1: o campo de número %2 não existe").arg(objectName()).arg(index));
     return Field(this, index);
 }
 
 void DataSet::addCalculatedField(const QString& name, FieldType type, int size)
 {
     if (active())
-        throw DataSetError(QStringLiteral("Cannot add field '%1' to an open dataset").arg(name));
+        throw DataSetError(QStringLiteral("O campo '%1' não pode ser criado com os dados abertos").arg(name));
     FieldDef d;
     d.name = name;
     d.type = type;
@@ -288,7 +288,7 @@ Value DataSet::valueAt(int row, int field) const
 Value DataSet::currentValue(int field) const
 {
     if (!active())
-        throw DataSetError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(objectName()));
+        throw DataSetError(QStringLiteral("%1: operação impossível com os dados fechados").arg(objectName()));
     return valueAt(m_current, field);
 }
 
@@ -298,9 +298,9 @@ void DataSet::setCurrentValue(int field, const Value& v)
     const FieldDef& def = m_defs.at(size_t(field));
     if (m_calculating) {
         if (!def.calculated)
-            throw DataSetError(QStringLiteral("Field '%1' is not a calculated field").arg(def.name));
+            throw DataSetError(QStringLiteral("O campo '%1' não é calculado").arg(def.name));
     } else if (!isEditing()) {
-        throw DataSetError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(objectName()));
+        throw DataSetError(QStringLiteral("%1: os dados não estão em edição nem em inclusão").arg(objectName()));
     }
     Value converted = v.convertedTo(def.type, def.name);
     if (def.type == FieldType::String && def.size > 0 && converted.toString().size() > def.size)
@@ -346,14 +346,14 @@ void DataSet::setGeneratorField(const QString& fieldName, std::function<Value()>
 void DataSet::requireActive(const char* what) const
 {
     if (!active())
-        throw DataSetError(QStringLiteral("%1: Cannot %2 on a closed dataset")
+        throw DataSetError(QStringLiteral("%1: operação impossível com os dados fechados (%2)")
                                .arg(objectName(), QLatin1String(what)));
 }
 
 void DataSet::requireRow(const char* what) const
 {
     if (m_current < 0 || m_current >= int(m_rows.size()))
-        throw DataSetError(QStringLiteral("%1: Cannot %2 on an empty dataset").arg(objectName(), QLatin1String(what)));
+        throw DataSetError(QStringLiteral("%1: operação impossível sem registros (%2)").arg(objectName(), QLatin1String(what)));
 }
 
 void DataSet::checkBrowseMode()
@@ -387,7 +387,7 @@ void DataSet::startNewRow(int position)
         for (const auto& g : m_generators) {
             const int f = fieldIndex(g.first);
             if (f < 0)
-                throw DataSetError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), g.first));
+                throw DataSetError(QStringLiteral("%1: o campo '%2' não existe").arg(objectName(), g.first));
             m_rows[size_t(position)][size_t(f)] = g.second().convertedTo(m_defs[size_t(f)].type, g.first);
         }
         computeCalcFields(position);
@@ -501,7 +501,7 @@ std::optional<Currency> DataSet::aggregateSum(const QString& fieldName) const
 {
     const int f = fieldIndex(fieldName);
     if (f < 0)
-        throw DataSetError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), fieldName));
+        throw DataSetError(QStringLiteral("%1: o campo '%2' não existe").arg(objectName(), fieldName));
     std::optional<Currency> sum;
     for (int r = 0; r < int(m_rows.size()); ++r) {
         Value v;

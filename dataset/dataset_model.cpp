@@ -108,10 +108,10 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && section >= 0 && section < int(m_columns.size())) {
+        // No size hint: a header takes its height from a hint, and the
+        // model does not know the header's font.
         if (role == Qt::DisplayRole)
             return m_columns[size_t(section)].caption;
-        if (role == Qt::SizeHintRole && m_columns[size_t(section)].width > 0)
-            return QSize(m_columns[size_t(section)].width, 0);
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }

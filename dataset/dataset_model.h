@@ -12,17 +12,17 @@
 #include <QPointer>
 
 #include "dataset.h"
-#include "kolvar_dataset_export.h"
+#include "kolvar_dataset_views_export.h"
 
 namespace kolvar {
 
-class KOLVAR_DATASET_EXPORT DataSetModel : public QAbstractTableModel {
+class KOLVAR_DATASET_VIEWS_EXPORT DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     struct Column {
         QString fieldName;
         QString caption;
-        int width = 0;          // a hint for the view (pixels), 0 = default
+        int width = 0;          // for the view (pixels; the screens' data grid applies it), 0 = default
         bool readOnly = false;
         Qt::Alignment alignment = {};  // default: numbers right, text left
     };

@@ -23,6 +23,18 @@ FieldBinding::FieldBinding(DataSet* dataSet, const QString& fieldName, QWidget* 
     refresh();
 }
 
+// The column's length, for a text field of a known size; 0 otherwise.
+static int fieldLength(DataSet* ds, const QString& name)
+{
+    if (!ds || !ds->active())
+        return 0;
+    const int f = ds->fieldIndex(name);
+    if (f < 0)
+        return 0;
+    const FieldDef& def = ds->field(f).def();
+    return def.type == FieldType::String ? def.size : 0;
+}
+
 static QString fieldText(DataSet* ds, const QString& name)
 {
     if (!ds || !ds->active())
@@ -40,6 +52,9 @@ void FieldBinding::refresh()
     const QString text = fieldText(m_dataSet, m_fieldName);
     m_updating = true;
     if (auto* line = qobject_cast<QLineEdit*>(m_widget)) {
+        // The edit takes no more than the column holds.
+        if (const int length = fieldLength(m_dataSet, m_fieldName); length > 0 && line->maxLength() != length)
+            line->setMaxLength(length);
         if (line->text() != text)
             line->setText(text);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_widget)) {

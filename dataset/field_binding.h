@@ -2,18 +2,19 @@
 // Keeps one widget (QLineEdit, QPlainTextEdit, QLabel) in step with one field
 // of a dataset's current row: the widget shows the field when the row or the
 // value changes; for editable widgets, typing puts the dataset in edit and
-// sets the field when the widget is left (editingFinished / focus out).
+// sets the field when the widget is left (editingFinished / focus out). A
+// line edit bound to a text field takes at most the field's length.
 #include <QObject>
 #include <QPointer>
 
 #include "dataset.h"
-#include "kolvar_dataset_export.h"
+#include "kolvar_dataset_views_export.h"
 
 class QWidget;
 
 namespace kolvar {
 
-class KOLVAR_DATASET_EXPORT FieldBinding : public QObject {
+class KOLVAR_DATASET_VIEWS_EXPORT FieldBinding : public QObject {
     Q_OBJECT
 public:
     // The binding is owned by the widget (deleted with it).

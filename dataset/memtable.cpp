@@ -19,14 +19,14 @@ void MemTable::addField(const QString& name, FieldType type, int size, bool requ
 void MemTable::addField(const FieldDef& def)
 {
     if (active())
-        throw DataSetError(QStringLiteral("Cannot add field '%1' to an open dataset").arg(def.name));
+        throw DataSetError(QStringLiteral("O campo '%1' não pode ser criado com os dados abertos").arg(def.name));
     m_fieldDefs.push_back(def);
 }
 
 void MemTable::clearFields()
 {
     if (active())
-        throw DataSetError(QStringLiteral("Cannot change the fields of an open dataset"));
+        throw DataSetError(QStringLiteral("Os campos não podem mudar com os dados abertos"));
     m_fieldDefs.clear();
 }
 
@@ -35,7 +35,7 @@ void MemTable::emptyDataSet() { clearRows(); }
 void MemTable::doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>&)
 {
     if (m_fieldDefs.empty())
-        throw DataSetError(QStringLiteral("%1: Missing data provider or data packet").arg(objectName()));
+        throw DataSetError(QStringLiteral("%1: sem origem de dados").arg(objectName()));
     defs = m_fieldDefs;
 }
 

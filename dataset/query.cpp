@@ -64,7 +64,7 @@ QStringList Query::paramNames() const { return m_statement->paramNames(); }
 void Query::requireTransaction(const char* what) const
 {
     if (!m_connection || !m_transaction)
-        throw DataSetError(QStringLiteral("%1: no database or transaction to %2")
+        throw DataSetError(QStringLiteral("%1: sem banco de dados ou transação (%2)")
                                .arg(objectName(), QLatin1String(what)));
 }
 
@@ -80,7 +80,7 @@ void Query::setGeneratorField(const QString& fieldName, const QString& generator
 {
     DataSet::setGeneratorField(fieldName, [this, generatorName, increment] {
         if (!m_connection)
-            throw DataSetError(QStringLiteral("%1: no database for generator %2").arg(objectName(), generatorName));
+            throw DataSetError(QStringLiteral("%1: sem banco de dados para o gerador %2").arg(objectName(), generatorName));
         return Value(m_connection->generatorValue(generatorName, increment, m_transaction));
     });
 }
@@ -134,7 +134,7 @@ void Query::runWrite(fb::SqlText& text, const std::vector<Value>& values, const 
                      const char* what)
 {
     if (text.isEmpty())
-        throw DataSetError(QStringLiteral("%1: Cannot %2: the dataset is read-only").arg(objectName(), QLatin1String(what)));
+        throw DataSetError(QStringLiteral("%1: os dados são somente leitura (%2)").arg(objectName(), QLatin1String(what)));
     requireTransaction(what);
     fb::Statement st(m_connection, m_transaction);
     st.sql().setLines(text.lines());
@@ -151,7 +151,7 @@ void Query::runWrite(fb::SqlText& text, const std::vector<Value>& values, const 
             source = &values;
         }
         if (f < 0)
-            throw DataSetError(QStringLiteral("%1: no field for parameter '%2'").arg(objectName(), name));
+            throw DataSetError(QStringLiteral("%1: nenhum campo para o parâmetro '%2'").arg(objectName(), name));
         st.setParam(name, (*source)[size_t(f)]);
     }
     st.execute();
@@ -168,7 +168,7 @@ void Query::refreshRow(std::vector<Value>& values)
         const QString column = name.startsWith(QLatin1String("OLD_")) && fieldIndex(name) < 0 ? name.mid(4) : name;
         const int f = fieldIndex(column);
         if (f < 0)
-            throw DataSetError(QStringLiteral("%1: no field for parameter '%2'").arg(objectName(), name));
+            throw DataSetError(QStringLiteral("%1: nenhum campo para o parâmetro '%2'").arg(objectName(), name));
         st.setParam(name, values[size_t(f)]);
     }
     st.open();

@@ -8,6 +8,7 @@
 
 #include "connection.h"
 #include "cp1252.h"
+#include "win1252.h"
 #include "statement_p.h"
 #include "transaction.h"
 
@@ -52,6 +53,16 @@ ColumnType columnTypeOf(unsigned sqlType, int scale, int subType)
     case SQL_BLOB: return subType == 1 ? ColumnType::Memo : ColumnType::Blob;
     default: return ColumnType::Unknown;
     }
+}
+
+// The bytes of a text parameter. A character that Windows-1252 cannot hold
+// would reach the database as "?", a changed text nobody typed: refused.
+QByteArray textoDoParametro(const QString& what, const QString& text)
+{
+    const QString fora = win1252::foraDoCodigo(text);
+    if (!fora.isEmpty())
+        throw Error(QStringLiteral("%1: os caracteres \"%2\" não podem ser gravados").arg(what, fora));
+    return cp1252::encode(text);
 }
 
 QString slotText(const ParsedSql& parsed, int index)
@@ -290,7 +301,7 @@ void Statement::setParam(const QString& name, const Value& value)
 {
     const QString key = name.toUpper();
     if (!parsed().names.contains(key))
-        throw Error(QStringLiteral("Parameter \"%1\" not found in the statement").arg(name));
+        throw Error(QStringLiteral("Parâmetro \"%1\" não existe no comando").arg(name));
     m_params.insert(key, value);
 }
 
@@ -311,14 +322,14 @@ void Statement::requireReady() const
     if (!m_connection->connected())
         throw m_connection->notConnectedError();
     if (!m_transaction)
-        throw Error(QStringLiteral("No transaction for the statement"));
+        throw Error(QStringLiteral("Comando sem transação"));
     if (!m_transaction->active())
         throw Error(QStringLiteral("A transação não está ativa (sem conexão com o banco de dados)."));
     // Checked line by line: joining the text on every run showed in profiles.
     const auto blank = [](const QString& line) { return line.trimmed().isEmpty(); };
     const QStringList& lines = m_sql.lines();
     if (std::all_of(lines.begin(), lines.end(), blank))
-        throw Error(QStringLiteral("Empty statement text"));
+        throw Error(QStringLiteral("Comando vazio"));
 }
 
 void Statement::prepare()
@@ -335,9 +346,9 @@ void Statement::bindInput()
     const ParsedSql& ps = p.parsed;
     for (const QString& name : ps.names)
         if (!m_params.contains(name))
-            throw Error(QStringLiteral("No value for parameter \"%1\"").arg(name));
+            throw Error(QStringLiteral("Sem valor para o parâmetro \"%1\"").arg(name));
     if (ps.placeholders.size() != p.m_in.size())
-        throw Error(QStringLiteral("Parameter count mismatch (%1 named, %2 in the statement)")
+        throw Error(QStringLiteral("Número de parâmetros errado (%1 nomeados, %2 no comando)")
                         .arg(ps.placeholders.size())
                         .arg(p.m_in.size()));
 
@@ -359,11 +370,11 @@ void Statement::bindInput()
             const int64_t n = s->scale < 0 ? v.toCurrency().toScaled(s->scale) : v.toInt64();
             if (s->sqlType == SQL_SHORT) {
                 if (n < std::numeric_limits<int16_t>::min() || n > std::numeric_limits<int16_t>::max())
-                    throw Error(QStringLiteral("%1: value %2 out of range").arg(what, raw.toString()));
+                    throw Error(QStringLiteral("%1: o valor %2 não cabe na coluna").arg(what, raw.toString()));
                 *reinterpret_cast<int16_t*>(buf + s->offset) = int16_t(n);
             } else if (s->sqlType == SQL_LONG) {
                 if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
-                    throw Error(QStringLiteral("%1: value %2 out of range").arg(what, raw.toString()));
+                    throw Error(QStringLiteral("%1: o valor %2 não cabe na coluna").arg(what, raw.toString()));
                 *reinterpret_cast<int32_t*>(buf + s->offset) = int32_t(n);
             } else {
                 *reinterpret_cast<int64_t*>(buf + s->offset) = n;
@@ -381,11 +392,11 @@ void Statement::bindInput()
             *reinterpret_cast<double*>(buf + s->offset) = v.toDouble();
             break;
         case SQL_VARYING: {
-            const QByteArray bytes = cp1252::encode(v.toString());
+            const QByteArray bytes = textoDoParametro(what, v.toString());
             if (unsigned(bytes.size()) > s->length)
                 // The engine refuses a longer value too ("expected length"),
                 // so say which parameter, with the codes Firebird uses for it.
-                throw Error(QStringLiteral("%1: string right truncation (%2 characters, at most %3)")
+                throw Error(QStringLiteral("%1: texto longo demais (%2 caracteres, no máximo %3)")
                                 .arg(what)
                                 .arg(bytes.size())
                                 .arg(s->length),
@@ -408,7 +419,7 @@ void Statement::bindInput()
             break;
         }
         case SQL_BLOB: {
-            const QByteArray bytes = v.kind() == Value::Kind::Bytes ? v.toBytes() : cp1252::encode(v.toString());
+            const QByteArray bytes = v.kind() == Value::Kind::Bytes ? v.toBytes() : textoDoParametro(what, v.toString());
             Status st;
             IBlob* blob = nullptr;
             try {
@@ -428,7 +439,7 @@ void Statement::bindInput()
             break;
         }
         default:
-            throw Error(QStringLiteral("%1: parameter type %2 is not supported").arg(what).arg(s->sqlType));
+            throw Error(QStringLiteral("%1: tipo de parâmetro %2 não suportado").arg(what).arg(s->sqlType));
         }
         *reinterpret_cast<short*>(buf + s->nullOffset) = 0;
     }
@@ -470,7 +481,7 @@ void Statement::open()
     bindInput();
     PreparedStatement& p = *m_prepared;
     if (!p.m_hasCursor)
-        throw Error(QStringLiteral("The statement returns no rows: use execute"));
+        throw Error(QStringLiteral("O comando não devolve linhas: use execute"));
     Status st;
     try {
         m_cursor = p.m_statement->openCursor(&st, m_transaction->handle(), p.m_inMeta, p.m_inBuffer.data(),
@@ -547,16 +558,16 @@ Value Statement::value(const QString& name) const
 {
     const int i = columnIndex(name);
     if (i < 0)
-        throw Error(QStringLiteral("Column \"%1\" not found").arg(name));
+        throw Error(QStringLiteral("Coluna \"%1\" não existe").arg(name));
     return value(i);
 }
 
 Value Statement::value(int index) const
 {
     if (!m_prepared || index < 0 || index >= int(m_prepared->m_out.size()))
-        throw Error(QStringLiteral("Column %1 not found").arg(index));
+        throw Error(QStringLiteral("Coluna %1 não existe").arg(index));
     if (!m_haveOutput)
-        throw Error(QStringLiteral("No current row"));
+        throw Error(QStringLiteral("Nenhuma linha atual"));
     const PreparedStatement& p = *m_prepared;
     const Slot& s = p.m_out[index];
     const unsigned char* buf = p.m_outBuffer.data();
@@ -618,7 +629,7 @@ Value Statement::value(int index) const
         return Value(bytes);
     }
     default:
-        throw Error(QStringLiteral("Column %1: type %2 is not supported").arg(p.m_columns[index].name).arg(s.sqlType));
+        throw Error(QStringLiteral("Coluna %1: tipo %2 não suportado").arg(p.m_columns[index].name).arg(s.sqlType));
     }
 }
 

@@ -16,7 +16,7 @@ const QString kTime = QStringLiteral("hh:mm:ss");
 
 [[noreturn]] void cannot(const QString& text, const char* what)
 {
-    throw Error(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what)));
+    throw Error(QStringLiteral("'%1' não é %2").arg(text, QString::fromUtf8(what)));
 }
 
 // An exact decimal text ("-1234.5", "1234,56", " 7 ") as Currency; false when
@@ -138,7 +138,7 @@ int64_t Value::toInt64() const
     case Kind::Double: {
         const double d = std::round(std::get<double>(m_v));
         if (!(std::fabs(d) < 9.2e18))
-            cannot(QString::number(std::get<double>(m_v)), "integer value");
+            cannot(QString::number(std::get<double>(m_v)), "um número inteiro válido");
         return int64_t(d);
     }
     case Kind::Currency: return std::get<::Currency>(m_v).toScaled(0);
@@ -147,7 +147,7 @@ int64_t Value::toInt64() const
         bool ok = false;
         const qlonglong v = t.toLongLong(&ok);
         if (!ok)
-            cannot(std::get<QString>(m_v), "integer value");
+            cannot(std::get<QString>(m_v), "um número inteiro válido");
         return v;
     }
     case Kind::Date:
@@ -155,14 +155,14 @@ int64_t Value::toInt64() const
     case Kind::Bytes:
         break;
     }
-    cannot(toString(), "integer value");
+    cannot(toString(), "um número inteiro válido");
 }
 
 int Value::toInt() const
 {
     const int64_t v = toInt64();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        cannot(QString::number(v), "32-bit integer value");
+        cannot(QString::number(v), "um número inteiro válido");
     return int(v);
 }
 
@@ -180,13 +180,13 @@ double Value::toDouble() const
         bool ok = false;
         const double d = t.toDouble(&ok);
         if (!ok)
-            cannot(std::get<QString>(m_v), "floating point value");
+            cannot(std::get<QString>(m_v), "um número válido");
         return d;
     }
     default:
         break;
     }
-    cannot(toString(), "floating point value");
+    cannot(toString(), "um número válido");
 }
 
 ::Currency Value::toCurrency() const
@@ -199,13 +199,13 @@ double Value::toDouble() const
     case Kind::String: {
         ::Currency c;
         if (!parseDecimal(std::get<QString>(m_v), c))
-            cannot(std::get<QString>(m_v), "amount");
+            cannot(std::get<QString>(m_v), "um valor válido");
         return c;
     }
     default:
         break;
     }
-    cannot(toString(), "amount");
+    cannot(toString(), "um valor válido");
 }
 
 QString Value::toString() const
@@ -241,13 +241,13 @@ QDate Value::toDate() const
         if (!d.isValid())
             d = QDate::fromString(t, Qt::ISODate);
         if (!d.isValid())
-            cannot(std::get<QString>(m_v), "date");
+            cannot(std::get<QString>(m_v), "uma data válida");
         return d;
     }
     default:
         break;
     }
-    cannot(toString(), "date");
+    cannot(toString(), "uma data válida");
 }
 
 QDateTime Value::toDateTime() const
@@ -272,12 +272,12 @@ QDateTime Value::toDateTime() const
         const QDateTime iso = QDateTime::fromString(t, Qt::ISODateWithMs);
         if (iso.isValid())
             return iso;
-        cannot(std::get<QString>(m_v), "date and time");
+        cannot(std::get<QString>(m_v), "uma data e hora válidas");
     }
     default:
         break;
     }
-    cannot(toString(), "date and time");
+    cannot(toString(), "uma data e hora válidas");
 }
 
 QTime Value::toTime() const

@@ -107,6 +107,11 @@ gravacao::FichaValores TFrmFicha::ValoresDaTela()
 void TFrmFicha::BtnGravarClick()
 {
     PostarGradeOrcamento();
+    // A date half typed or impossible stops the save before anything is
+    // written, with a message that names its field.
+    if (!ProcessoData.isEmpty() && ProcessoNro != 0)
+        for (TDateMaskEdit* d : {dtpDut, dtpVistoria, dtpInMetro, edtdata, EdtAgenda1, EdtAgenda2, EdtAgenda3, EdtAgenda4})
+            d->data();
     gravacao::FichaValores v = ValoresDaTela();
     if (v.estado == gravacao::EstadoEdicao::Alteracao)
         LinhasLog.clear();

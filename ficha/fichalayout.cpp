@@ -2,6 +2,7 @@
 // parent panel, as the office's screens have always had them.
 #include "dateedit.h"
 #include "untficha.h"
+#include "widgets.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -14,7 +15,11 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QValidator>
+
+namespace tela = kolvar::tela;
+using tela::negrito;
+using tela::pintarFundo;
+using tela::pintarTexto;
 
 namespace {
 
@@ -28,40 +33,6 @@ const QColor kAReceber(0x80, 0x80, 0xFF);
 const QColor kDebito(0xDD, 0x00, 0x00);
 const QColor kCredito(0x00, 0x00, 0x80);  // navy
 
-// Upper-cases what is typed (the edits the office fills in capitals).
-class Maiusculas final : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-void pintarFundo(QWidget* w, const QColor& fundo)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, fundo);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-void pintarTexto(QWidget* w, const QColor& cor)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, cor);
-    pal.setColor(QPalette::Text, cor);
-    w->setPalette(pal);
-}
-
-void negrito(QWidget* w, bool bold = true)
-{
-    QFont f = w->font();
-    f.setBold(bold);
-    w->setFont(f);
-}
-
 template <class W>
 W* criar(QWidget* parent, const char* name, int x, int y, int w, int h)
 {
@@ -71,51 +42,15 @@ W* criar(QWidget* parent, const char* name, int x, int y, int w, int h)
     return widget;
 }
 
-QFrame* painel(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    auto* frame = criar<QFrame>(parent, name, x, y, w, h);
-    frame->setFrameShape(QFrame::Panel);
-    frame->setFrameShadow(QFrame::Raised);
-    return frame;
-}
-
-// A title band: centred bold text on a coloured panel.
-QLabel* titulo(QWidget* parent, const char* name, const QString& texto, int x, int y, int w, int h,
-               const QColor& fundo, const QColor& letra = Qt::white)
-{
-    auto* label = criar<QLabel>(parent, name, x, y, w, h);
-    label->setText(texto);
-    label->setAlignment(Qt::AlignCenter);
-    pintarFundo(label, fundo);
-    pintarTexto(label, letra);
-    negrito(label);
-    return label;
-}
-
 QLabel* rotulo(QWidget* parent, const QString& texto, int x, int y, const char* name = "")
 {
-    auto* label = new QLabel(texto, parent);
-    if (*name)
-        label->setObjectName(QString::fromLatin1(name));
-    label->move(x, y);
-    label->adjustSize();
-    return label;
+    return tela::rotulo(parent, texto, {x, y}, name);
 }
 
 QPushButton* botao(QWidget* parent, const char* name, const QString& texto, int x, int y,
                    int w = 75, int h = 22)
 {
-    auto* button = criar<QPushButton>(parent, name, x, y, w, h);
-    button->setText(texto);
-    // Return steps to the next field on this screen; it never presses a button.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
-TDateMaskEdit* campoData(QWidget* parent, const char* name, int x, int y)
-{
-    return criar<TDateMaskEdit>(parent, name, x, y, 73, 21);
+    return tela::botao(parent, name, texto, {x, y, w, h});
 }
 
 // A value label of the totals table: 63 wide, right-aligned, "0,00".
@@ -138,7 +73,7 @@ void TFrmFicha::CriarLayout()
     setClientSize(770, 574);
 
     // ---- top band: process number and the complement's dates
-    PnAgenda = painel(this, "PnAgenda", 0, 0, 770, 55);
+    PnAgenda = tela::painel(this, "PnAgenda", {0, 0, 770, 55});
     pintarFundo(PnAgenda, kCinza);
     auto rotuloAgenda = [this](const QString& texto, int x, int y, const char* name = "") {
         QLabel* label = rotulo(PnAgenda, texto, x, y, name);
@@ -161,7 +96,7 @@ void TFrmFicha::CriarLayout()
     LblLoja = rotuloAgenda(QStringLiteral("-----"), 48, 8, "LblLoja");
     LblLoja->hide();
     rotuloAgenda(QStringLiteral("DUT:"), 236, 7);
-    dtpDut = campoData(PnAgenda, "dtpDut", 274, 3);
+    dtpDut = tela::campoData(PnAgenda, "dtpDut", {274, 3}, QStringLiteral("DUT"));
     QLabel* autoVistoria = rotuloAgenda(QStringLiteral("Auto\nVistoria:"), 366, 3);
     {
         QFont f = autoVistoria->font();
@@ -169,19 +104,19 @@ void TFrmFicha::CriarLayout()
         autoVistoria->setFont(f);
         autoVistoria->adjustSize();
     }
-    edtdata = campoData(PnAgenda, "edtdata", 410, 4);
+    edtdata = tela::campoData(PnAgenda, "edtdata", {410, 4}, QStringLiteral("Auto Vistoria"));
     rotuloAgenda(QStringLiteral("Vistoria:"), 488, 8);
-    dtpVistoria = campoData(PnAgenda, "dtpVistoria", 540, 4);
+    dtpVistoria = tela::campoData(PnAgenda, "dtpVistoria", {540, 4}, QStringLiteral("Vistoria"));
     rotuloAgenda(QStringLiteral("INMETRO:"), 620, 8);
-    dtpInMetro = campoData(PnAgenda, "dtpInMetro", 690, 4);
+    dtpInMetro = tela::campoData(PnAgenda, "dtpInMetro", {690, 4}, QStringLiteral("INMETRO"));
     rotuloAgenda(QStringLiteral("OBS.:"), 8, 34);
-    edtObservacao = criar<QLineEdit>(PnAgenda, "edtObservacao", 48, 28, 714, 21);
+    // LROBSERVACAO holds 60 characters.
+    edtObservacao = tela::edit(PnAgenda, "edtObservacao", {48, 28, 714, 21}, 60);
 
     // ---- budget, left
-    PnOrcamento = painel(this, "PnOrcamento", 1, 56, 554, 264);
-    titulo(PnOrcamento, "LblTituloOrcamento", QStringLiteral("ORÇAMENTO"), 2, 2, 550, 18,
-           kAzulOrcamento);
-    GridOrcamento = criar<QTableView>(PnOrcamento, "GridOrcamento", 2, 21, 550, 190);
+    PnOrcamento = tela::painel(this, "PnOrcamento", {1, 56, 554, 264});
+    tela::titulo(PnOrcamento, "LblTituloOrcamento", QStringLiteral("ORÇAMENTO"), {2, 2, 550, 18}, kAzulOrcamento);
+    GridOrcamento = tela::gradeDeDados(PnOrcamento, "GridOrcamento", {2, 21, 550, 190});
     QFrame* rodape = criar<QFrame>(PnOrcamento, "PnRodapeOrcamento", 2, 212, 550, 20);
     pintarFundo(rodape, kAzulRodape);
     QLabel* total = rotulo(rodape, QStringLiteral("TOTAL"), 8, 3);
@@ -201,8 +136,8 @@ void TFrmFicha::CriarLayout()
     BtnRemover = botao(PnOrcamento, "BtnRemover", QStringLiteral("Remover"), 136, 237);
 
     // ---- fees paid, right
-    PnComplemento = painel(this, "PnComplemento", 556, 55, 210, 264);
-    titulo(PnComplemento, "LblTituloSenha", QStringLiteral("SENHA PAGA"), 2, 2, 206, 18, kVermelho);
+    PnComplemento = tela::painel(this, "PnComplemento", {556, 55, 210, 264});
+    tela::titulo(PnComplemento, "LblTituloSenha", QStringLiteral("SENHA PAGA"), {2, 2, 206, 18}, kVermelho);
     GridSenha = criar<QTableWidget>(PnComplemento, "GridSenha", 12, 24, 186, 172);
     GridSenha->setColumnCount(2);
     GridSenha->setRowCount(7);
@@ -242,17 +177,16 @@ void TFrmFicha::CriarLayout()
     edtValor->setText(QStringLiteral("0,00"));
 
     // ---- money in and out, lower band
-    PnPagamentos = painel(this, "PnPagamentos", 0, 321, 770, 225);
-    titulo(PnPagamentos, "LblTituloPagamentos", QStringLiteral("Entradas e Saídas da Ficha"), 2, 1,
-           764, 18, kAzulPagamentos);
+    PnPagamentos = tela::painel(this, "PnPagamentos", {0, 321, 770, 225});
+    tela::titulo(PnPagamentos, "LblTituloPagamentos", QStringLiteral("Entradas e Saídas da Ficha"),
+                 {2, 1, 764, 18}, kAzulPagamentos);
     rotulo(PnPagamentos, QStringLiteral("Agente:"), 8, 27);
     CmbAgente = criar<QComboBox>(PnPagamentos, "CmbAgente", 47, 22, 89, 21);
     CmbAgente->addItems({QStringLiteral("CLIENTE"), QStringLiteral("LOJA")});
     CmbAgente->setCurrentIndex(-1);
     rotulo(PnPagamentos, QStringLiteral("Histórico:"), 144, 26);
-    edtHistoricoPgto = criar<QLineEdit>(PnPagamentos, "edtHistoricoPgto", 192, 22, 369, 21);
-    edtHistoricoPgto->setMaxLength(100);
-    edtHistoricoPgto->setValidator(new Maiusculas(edtHistoricoPgto));
+    // LPGHISTORICO holds 100 characters.
+    edtHistoricoPgto = tela::edit(PnPagamentos, "edtHistoricoPgto", {192, 22, 369, 21}, 100, tela::Maiusculas);
     rotulo(PnPagamentos, QStringLiteral("Valor:"), 568, 26);
     edtValorPgto = criar<QLineEdit>(PnPagamentos, "edtValorPgto", 600, 22, 81, 21);
     edtValorPgto->setText(QStringLiteral("0,00"));
@@ -331,15 +265,15 @@ void TFrmFicha::CriarLayout()
 
     LblAgenda = rotulo(PnPagamentos, QStringLiteral("Agend. para:"), 14, 228, "LblAgenda");
     LblAgenda->hide();
-    EdtAgenda1 = campoData(PnPagamentos, "EdtAgenda1", 98, 224);
-    EdtAgenda2 = campoData(PnPagamentos, "EdtAgenda2", 178, 224);
-    EdtAgenda3 = campoData(PnPagamentos, "EdtAgenda3", 258, 224);
-    EdtAgenda4 = campoData(PnPagamentos, "EdtAgenda4", 338, 224);
+    EdtAgenda1 = tela::campoData(PnPagamentos, "EdtAgenda1", {98, 224}, QStringLiteral("Agend. para 1"));
+    EdtAgenda2 = tela::campoData(PnPagamentos, "EdtAgenda2", {178, 224}, QStringLiteral("Agend. para 2"));
+    EdtAgenda3 = tela::campoData(PnPagamentos, "EdtAgenda3", {258, 224}, QStringLiteral("Agend. para 3"));
+    EdtAgenda4 = tela::campoData(PnPagamentos, "EdtAgenda4", {338, 224}, QStringLiteral("Agend. para 4"));
     for (TDateMaskEdit* e : {EdtAgenda1, EdtAgenda2, EdtAgenda3, EdtAgenda4})
         e->hide();
 
     // ---- function buttons, bottom band
-    PnFuncoes = painel(this, "PnFuncoes", 0, 546, 770, 28);
+    PnFuncoes = tela::painel(this, "PnFuncoes", {0, 546, 770, 28});
     BtnIncluir = botao(PnFuncoes, "BtnIncluir", QStringLiteral("Incluir"), 5, 3);
     BtnAlterar = botao(PnFuncoes, "BtnAlterar", QStringLiteral("Alterar"), 165, 3);
     BtnConsultar = botao(PnFuncoes, "BtnConsultar", QStringLiteral("Consultar"), 176, 3, 72);
@@ -356,12 +290,12 @@ void TFrmFicha::CriarLayout()
     BtnCancelar->setEnabled(false);
 
     // Floating panels of the process search and the change log.
-    PnConsulta = painel(this, "PnConsulta", 9, 8, 754, 509);
+    PnConsulta = tela::painel(this, "PnConsulta", {9, 8, 754, 509});
     PnConsulta->hide();
-    PnLogs = painel(this, "PnLogs", 280, 256, 441, 281);
+    PnLogs = tela::painel(this, "PnLogs", {280, 256, 441, 281});
     PnLogs->hide();
-    LblTituloLog = titulo(PnLogs, "LblTituloLog", QStringLiteral("Log do Processo %s"), 2, 2, 437, 20,
-                          Qt::yellow, Qt::black);
+    LblTituloLog = tela::titulo(PnLogs, "LblTituloLog", QStringLiteral("Log do Processo %s"), {2, 2, 437, 20},
+                                Qt::yellow, Qt::black);
     BtnFecharLog = criar<QToolButton>(LblTituloLog, "BtnFecharLog", 418, 2, 17, 16);
     BtnFecharLog->setText(QStringLiteral("X"));
     BtnFecharLog->setAutoRaise(true);

@@ -3,9 +3,10 @@
 #include "dataset/dataset_model.h"
 #include "dataset/memtable.h"
 #include "dataset/query.h"
-#include "fichaerros.h"
 #include "formato.h"
+#include "fronteira.h"
 #include "message_service.h"
+#include "modal_windows.h"
 #include "untdados.h"
 #include "untficha.h"
 #include "untfuncoes.h"
@@ -229,7 +230,7 @@ void TFrmFicha::BtnOrcamentoClick()
     catalogo->SetOrcamentos(jaNaFicha);
 
     // An error inside the catalog does not stop the item it chose from coming in.
-    kolvar::ficha::protegido([&] { catalogo->exec(); });
+    kolvar::protegido([&] { kolvar::exibirModal(*catalogo); });
 
     const int codigo = catalogo->codigo();
     const QString descricao = catalogo->descricao();

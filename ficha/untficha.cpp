@@ -6,14 +6,15 @@
 #include "dataset/memtable.h"
 #include "dataset/query.h"
 #include "dateedit.h"
-#include "fichaerros.h"
 #include "fichagravacao.h"
 #include "formato.h"
+#include "fronteira.h"
 #include "message_service.h"
 #include "untdados.h"
 #include "untfinancelink.h"
 #include "fb/transaction.h"
 #include "untfuncoes.h"
+#include "valoredit.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -39,23 +40,14 @@ using kolvar::DataSet;
 using kolvar::DataSetModel;
 using kolvar::FieldType;
 using kolvar::MemTable;
-using kolvar::ficha::GanchoEventos;
-using kolvar::ficha::protegido;
+using kolvar::GanchoEventos;
+using kolvar::protegido;
+using kolvar::saidaDoCampo;
 namespace formato = kolvar::formato;
 
 namespace {
 
 const QString kSemProcesso = QStringLiteral("-----");
-
-// A leave of the field that the clerk made inside the screen (not a switch to
-// another window, such as the message box the exit handler itself shows).
-bool saidaDoCampo(QEvent* event)
-{
-    if (event->type() != QEvent::FocusOut)
-        return false;
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
 
 // Paints each row of the payment list in the colour LtvPgtoCustomDrawItem
 // gives it, with grid lines; the rest of the drawing is the list's own.
@@ -129,11 +121,6 @@ void TFrmFicha::CriarTabelas()
     // No shop name yet: the "Loja" column starts read-only.
     DsOrcamento->setColumnReadOnly(QStringLiteral("VALOR_LOJA"), true);
     GridOrcamento->setModel(DsOrcamento);
-    GridOrcamento->setColumnWidth(0, 352);
-    GridOrcamento->setColumnWidth(1, 80);
-    GridOrcamento->setColumnWidth(2, 80);
-    GridOrcamento->verticalHeader()->setDefaultSectionSize(18);
-    GridOrcamento->setSelectionMode(QAbstractItemView::SingleSelection);
     GridOrcamento->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
 }
@@ -160,29 +147,10 @@ void TFrmFicha::LigarEventos()
     // "Consultar", "Imprimir" and the money buttons are handled by the search,
     // printing and payment code of the Ficha, which connects them itself.
 
-    // The two money fields: their own key filter and exit check.
-    for (QLineEdit* campo : {edtValor, edtValorPgto}) {
-        new GanchoEventos(campo, [this](QObject* obj, QEvent* event) {
-            if (event->type() == QEvent::KeyPress) {
-                auto* ke = static_cast<QKeyEvent*>(event);
-                if (ke->text().isEmpty())
-                    return false;
-                QChar key = ke->text().at(0);
-                EdtValorKeyPress(obj, key);
-                return key.isNull();
-            }
-            if (saidaDoCampo(event) && !m_saindoDoValor && !m_refazendoFoco) {
-                // The field finishes its own leave first; the check (which
-                // may put the focus back) comes after, as an exit handler.
-                m_saindoDoValor = true;
-                QCoreApplication::sendEvent(obj, event);
-                m_saindoDoValor = false;
-                protegido([&] { EdtValorExit(obj); });
-                return true;
-            }
-            return false;
-        });
-    }
+    // The two money fields: the screens' money-edit rules ("Valor inválido"
+    // as an error; a blank field stays blank).
+    for (QLineEdit* campo : {edtValor, edtValorPgto})
+        kolvar::regrasDeValor(campo);
 
     // The log panel's memo shows the access history the lookup left open.
     if (DtmDados)
@@ -543,30 +511,11 @@ void TFrmFicha::AndarNaGrade(QTableView* grid, QObject* sender, QChar& key)
 
 void TFrmFicha::EdtValorKeyPress(QObject*, QChar& key)
 {
-    if (key == QChar(8) || key == QLatin1Char(',') || (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
-        return;
-    key = QChar(0);
+    kolvar::CampoValor::filtrarTecla(key);
 }
 
 void TFrmFicha::EdtValorExit(QObject* sender)
 {
-    auto* campo = qobject_cast<QLineEdit*>(sender);
-    if (!campo || campo->text().trimmed().isEmpty())
-        return;
-    const std::optional<Currency> valor = Currency::fromDecimalText(RetornarMoedaStr(campo->text()));
-    if (valor) {
-        campo->setText(formato::valor(*valor));
-    } else {
-        // While the refused field takes the focus back, a second money field
-        // losing it is not checked: two bad fields would otherwise hand the
-        // focus to each other for ever.
-        m_refazendoFoco = true;
-        struct Fim {
-            bool& f;
-            ~Fim() { f = false; }
-        } fim{m_refazendoFoco};
-        kolvar::mostrarErro(QStringLiteral("Valor inválido"));
-        if (campo->isVisible())
-            campo->setFocus();
-    }
+    if (kolvar::CampoValor* campo = kolvar::CampoValor::de(sender))
+        campo->sair();
 }

@@ -267,6 +267,4 @@ private:
     bool m_shown = false;
     bool m_closing = false;
     bool m_destroyed = false;
-    bool m_saindoDoValor = false;
-    bool m_refazendoFoco = false;
 };

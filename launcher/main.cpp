@@ -2,6 +2,7 @@
 //   kolvar MODULO CLASSE [-processo=AAAAMMDD.NNN] [-usuario=N] [-grupo=N] [PROCESSO]
 #include "executarmodulo.h"
 #include "message_service.h"
+#include "traducao.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
     // converts; a ficha converts hundreds of timestamps when it opens.
     setenv("TZ", ":/etc/localtime", 0);
     QApplication app(argc, argv);
+    // The toolkit's own texts in Portuguese, whatever the machine's locale.
+    kolvar::carregarTraducoes();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -2,17 +2,18 @@
 
 #include "classregistry.h"
 #include "contas.h"
-#include "maiusculas.h"
 #include "dataset/dataset_model.h"
 #include "dataset/query.h"
 #include "formato.h"
+#include "fronteira.h"
+#include "keypreview.h"
 #include "message_service.h"
 #include "untcadastros.h"
 #include "untfinancelink.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -21,7 +22,6 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QValidator>
 
 KOLVAR_REGISTER_CLASS(TFrmOrcamento);
 
@@ -31,6 +31,10 @@ namespace {
 
 using kolvar::DataSet;
 using kolvar::Query;
+namespace tela = kolvar::tela;
+
+// What another workstation may be changing when the database refuses a write.
+const QString kAssunto = QStringLiteral("item do orçamento");
 
 Query& QConsultaCadastros()
 {
@@ -41,15 +45,6 @@ Query& QPlanoContas()
 {
     return *DtmFinanceLink->QPlanoContas;
 }
-
-// Texts of the errors that reach a screen (database, dataset, conversion):
-// all of them carry a UTF-8 message meant for the operator.
-QString textoDoErro(const std::exception& erro)
-{
-    return QString::fromUtf8(erro.what());
-}
-
-
 
 // The legend's square: red fill, maroon border.
 class Quadrado final : public QWidget {
@@ -95,32 +90,9 @@ private:
 QPushButton* botao(QWidget* parent, const char* nome, const QString& texto, QStyle::StandardPixmap figura,
                    QRect geometria)
 {
-    auto* b = new QPushButton(parent->style()->standardIcon(figura), texto, parent);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    b->setGeometry(geometria);
+    QPushButton* b = tela::botao(parent, nome, texto, geometria);
+    b->setIcon(parent->style()->standardIcon(figura));
     return b;
-}
-
-QLineEdit* edit(QWidget* parent, const char* nome, int maximo, QRect geometria)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(nome));
-    e->setMaxLength(maximo);
-    e->setFrame(false);
-    e->setValidator(new kolvar::MaiusculasValidator(e));
-    e->setGeometry(geometria);
-    return e;
-}
-
-QLabel* rotulo(QWidget* parent, const char* nome, const QString& texto, QPoint posicao)
-{
-    auto* l = new QLabel(texto, parent);
-    l->setObjectName(QLatin1String(nome));
-    l->adjustSize();
-    l->move(posicao);
-    return l;
 }
 
 }  // namespace
@@ -133,16 +105,16 @@ TFrmOrcamento::TFrmOrcamento(QWidget* parent)
     setWindowTitle(QStringLiteral("Orçamento"));
     setFixedSize(471, 322);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
+    // The panel the flat edits stand out on.
+    tela::pintarFundo(this, tela::corPainelPlano());
     criarControles();
     // Key preview: the screen looks at every key bound for one of its controls.
-    qApp->installEventFilter(this);
+    new kolvar::KeyPreview(this, [this](QObject* sender, QChar& key) { FormKeyPress(sender, key); });
     FormCreate(this);
 }
 
 TFrmOrcamento::~TFrmOrcamento()
 {
-    if (qApp)
-        qApp->removeEventFilter(this);
     FormDestroy(this);
     if (FrmOrcamento == this)
         FrmOrcamento = nullptr;
@@ -150,35 +122,31 @@ TFrmOrcamento::~TFrmOrcamento()
 
 void TFrmOrcamento::criarControles()
 {
-    Label1 = rotulo(this, "Label1", QStringLiteral("Código"), {8, 8});
-    Label2 = rotulo(this, "Label2", QStringLiteral("Descrição"), {64, 8});
+    Label1 = tela::rotulo(this, QStringLiteral("Código"), {8, 8}, "Label1");
+    Label2 = tela::rotulo(this, QStringLiteral("Descrição"), {64, 8}, "Label2");
     BtnAdicionar = botao(this, "BtnAdicionar", QStringLiteral("&Adicionar"), QStyle::SP_FileIcon,
                          {112, 48, 75, 21});
-    EdtCodigo = edit(this, "EdtCodigo", 2, {8, 24, 49, 21});
-    EdtDescricao = edit(this, "EdtDescricao", 45, {64, 24, 401, 21});
+    EdtCodigo = tela::edit(this, "EdtCodigo", {8, 24, 49, 21}, 2, tela::Maiusculas | tela::Plano);
+    // ORDESCRICAO holds 45 characters.
+    EdtDescricao = tela::edit(this, "EdtDescricao", {64, 24, 401, 21}, 45, tela::Maiusculas | tela::Plano);
     BtnGravar = botao(this, "BtnGravar", QStringLiteral("&Gravar"), QStyle::SP_DialogSaveButton,
                       {192, 48, 75, 21});
     BtnCancelar = botao(this, "BtnCancelar", QStringLiteral("&Cancelar"), QStyle::SP_DialogCancelButton,
                         {272, 48, 75, 21});
 
-    GridOrcamento = new QTableView(this);
-    GridOrcamento->setObjectName(QStringLiteral("GridOrcamento"));
-    GridOrcamento->setGeometry(8, 72, 457, 225);
+    GridOrcamento = tela::gradeDeDados(this, "GridOrcamento", {8, 72, 457, 225});
     GridOrcamento->setFrameShape(QFrame::Box);
     GridOrcamento->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridOrcamento->setSelectionMode(QAbstractItemView::SingleSelection);
     GridOrcamento->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridOrcamento->setTabKeyNavigation(true);
     GridOrcamento->setShowGrid(true);
     GridOrcamento->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    GridOrcamento->verticalHeader()->setDefaultSectionSize(18);
-    GridOrcamento->verticalHeader()->setFixedWidth(12);  // the row indicator
     GridOrcamento->setItemDelegate(new CoresDoOrcamento(this, GridOrcamento));
 
     Shape1 = new Quadrado(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(8, 299, 16, 16);
-    Label3 = rotulo(this, "Label3", QStringLiteral("Serviços Já Na Ficha"), {28, 300});
+    Label3 = tela::rotulo(this, QStringLiteral("Serviços Já Na Ficha"), {28, 300}, "Label3");
     {
         QFont f(QStringLiteral("Arial"), 8);
         f.setBold(true);
@@ -225,8 +193,6 @@ void TFrmOrcamento::FormCreate(QObject*)
                           {QStringLiteral("ORDESCRICAO"), QStringLiteral("Descrição"), 371, true}});
     m_modelo->setReadOnly(true);
     GridOrcamento->setModel(m_modelo);
-    GridOrcamento->setColumnWidth(0, 52);
-    GridOrcamento->setColumnWidth(1, 371);
     // The grid's highlighted row is the catalog's current row, both ways.
     connect(GridOrcamento->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) {
@@ -246,7 +212,7 @@ void TFrmOrcamento::FormCreate(QObject*)
         m_orcamento->close();
         m_orcamento->open();
     } catch (const std::exception& erro) {
-        kolvar::mostrarErro(textoDoErro(erro));
+        kolvar::mostrarErroDe(erro, kAssunto);
     }
     if (m_orcamento->recNo() >= 0)
         GridOrcamento->selectRow(m_orcamento->recNo());
@@ -321,7 +287,7 @@ void TFrmOrcamento::BtnAdicionarClick()
         q.close();
     } catch (const std::exception& erro) {
         QConsultaCadastros().close();
-        kolvar::mostrarErro(textoDoErro(erro));
+        kolvar::mostrarErroDe(erro, kAssunto);
         return;
     }
     EdtCodigo->setText(QString::number(Codigo + 1));
@@ -357,7 +323,7 @@ void TFrmOrcamento::BtnGravarClick()
         m_orcamento->fieldByName(QStringLiteral("ORDESCRICAO")).setAsString(descricao);
         m_orcamento->post();
     } catch (const std::exception& erro) {
-        kolvar::mostrarErro(textoDoErro(erro));
+        kolvar::mostrarErroDe(erro, kAssunto);
         return;
     }
     if (!DtmCadastros->Comitar()) {
@@ -368,7 +334,7 @@ void TFrmOrcamento::BtnGravarClick()
             m_orcamento->close();
             m_orcamento->open();
         } catch (const std::exception& erro) {
-            kolvar::mostrarErro(textoDoErro(erro));
+            kolvar::mostrarErroDe(erro, kAssunto);
         }
         return;
     }
@@ -400,7 +366,7 @@ bool TFrmOrcamento::gravarConta(int codigo, const QString& descricao)
         q.close();
     } catch (const std::exception& erro) {
         q.close();
-        kolvar::mostrarErro(textoDoErro(erro));
+        kolvar::mostrarErroDe(erro, kAssunto);
         return false;
     }
     return true;
@@ -414,7 +380,7 @@ void TFrmOrcamento::BtnCancelarClick()
             m_orcamento->cancel();
         DtmCadastros->Desfazer();
     } catch (const std::exception& erro) {
-        kolvar::mostrarErro(textoDoErro(erro));
+        kolvar::mostrarErroDe(erro, kAssunto);
         return;
     }
     if (inserindo) {
@@ -471,23 +437,5 @@ void TFrmOrcamento::FormClose(QObject*)
 
 void TFrmOrcamento::FormKeyPress(QObject*, QChar& key)
 {
-    if (key == QChar(13)) {
-        key = QChar(0);
-        focusNextChild();
-    }
-}
-
-bool TFrmOrcamento::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this || !isVisible())
-        return false;
-    auto* keyEvent = static_cast<QKeyEvent*>(event);
-    if (keyEvent->key() != Qt::Key_Return && keyEvent->key() != Qt::Key_Enter)
-        return false;
-    QChar key(13);
-    FormKeyPress(watched, key);
-    return key.isNull();
+    kolvar::enterComoTab(this, key);
 }

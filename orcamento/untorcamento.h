@@ -97,7 +97,6 @@ protected:
     void FormClose(QObject* sender);
     void FormKeyPress(QObject* sender, QChar& key);
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void criarControles();

@@ -2,7 +2,8 @@
 // TFrmPadrao: the form every screen the launcher can open derives from. It
 // carries the context the screen works on (process key, operator, group),
 // fixes the common look of the screens and turns Enter into a step to the
-// next field.
+// next field. The key preview itself is padrao/keypreview.h, which plain
+// dialogs use as well.
 #include <QDialog>
 #include <QString>
 
@@ -43,7 +44,6 @@ protected:
     virtual void FormKeyPress(QObject* sender, QChar& key);
 
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QString ProcessoData;
     int ProcessoNro = 0;
@@ -52,5 +52,4 @@ protected:
 
 private:
     bool m_centred = false;
-    bool m_replacing = false;
 };

@@ -1,11 +1,12 @@
 #include "untsenha.h"
 
 #include "classregistry.h"
-#include "maiusculas.h"
-#include "message_service.h"
 #include "dataset/query.h"
+#include "fronteira.h"
+#include "message_service.h"
 #include "settings.h"
 #include "untconsultas.h"
+#include "widgets.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -14,12 +15,12 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTabWidget>
-#include <QValidator>
 
 KOLVAR_REGISTER_CLASS(TFrmSenha);
 
-namespace {
+namespace tela = kolvar::tela;
 
+namespace {
 
 // The rounded rectangle behind the challenge.
 class FormaArredondada final : public QWidget {
@@ -36,50 +37,6 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
 };
-
-QLabel* rotulo(QWidget* parent, const char* nome, const QString& texto, int x, int y, bool negrito)
-{
-    auto* l = new QLabel(texto, parent);
-    l->setObjectName(QLatin1String(nome));
-    if (negrito) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    l->adjustSize();
-    l->move(x, y);
-    return l;
-}
-
-QLineEdit* edit(QWidget* parent, const char* nome, int maximo, bool senha, QRect geometria)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(nome));
-    e->setMaxLength(maximo);
-    e->setFrame(false);
-    e->setValidator(new kolvar::MaiusculasValidator(e));
-    QPalette pal = e->palette();
-    pal.setColor(QPalette::Base, QColor(249, 249, 249));
-    e->setPalette(pal);
-    if (senha) {
-        e->setEchoMode(QLineEdit::Password);
-        // The mask character is the style's choice unless the sheet fixes it.
-        e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    }
-    e->setGeometry(geometria);
-    return e;
-}
-
-QPushButton* botao(QWidget* parent, const char* nome, const QString& texto, QRect geometria)
-{
-    auto* b = new QPushButton(texto, parent);
-    b->setObjectName(QLatin1String(nome));
-    // Enter steps to the next field; it never presses a button.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    b->setGeometry(geometria);
-    return b;
-}
 
 // Whether an operator with this name and password (a manager, when asked)
 // exists. Both reach the database only as bound parameters.
@@ -148,16 +105,25 @@ void TFrmSenha::criarControles()
         PcSenha->setFont(f);
     }
 
+    // The pages are the panel the flat edits stand out on.
+    const int largura = 320 - 16;
+    const int opcoes = tela::Maiusculas | tela::Plano;
+    const QColor fundoEdit(249, 249, 249);
+    const auto abaixo = [](QWidget* w, int espaco) { return w->geometry().bottom() + 1 + espaco; };
+
     TsFixo = new QWidget();
     TsFixo->setObjectName(QStringLiteral("TsFixo"));
     PcSenha->addTab(TsFixo, QStringLiteral("Senha Fixa"));
-    LblSenha = rotulo(TsFixo, "LblSenha", QStringLiteral("Digite a senha para habilitar a função:"), 8, 6, true);
-    EdtSenha = edit(TsFixo, "EdtSenha", 20, true, QRect(8, 22, 200, 19));
-    Label1 = rotulo(TsFixo, "Label1",
-                    QStringLiteral("Repita os caracteres abaixo p/ confirmação da senha:"), 8, 46, true);
+    tela::pintarFundo(TsFixo, tela::corPainelPlano());
+    LblSenha = tela::rotuloEmLinhas(TsFixo, QStringLiteral("Digite a senha para habilitar a função:"), {8, 3},
+                                    largura, "LblSenha", true);
+    EdtSenha = tela::edit(TsFixo, "EdtSenha", QRect(8, abaixo(LblSenha, 1), 200, 19), 20, opcoes | tela::Senha,
+                          fundoEdit);
+    Label1 = tela::rotuloEmLinhas(TsFixo, QStringLiteral("Repita os caracteres abaixo p/ confirmação da senha:"),
+                                  {8, abaixo(EdtSenha, 3)}, largura, "Label1", true);
     Shape1 = new FormaArredondada(TsFixo);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(8, 62, 100, 30);
+    Shape1->setGeometry(8, abaixo(Label1, 2), 100, 26);
     QLabel** desafio[] = {&LblRandom1, &LblRandom2, &LblRandom3, &LblRandom4};
     QFont courier(QStringLiteral("Courier New"));
     courier.setPixelSize(16);
@@ -166,20 +132,22 @@ void TFrmSenha::criarControles()
         l->setObjectName(QStringLiteral("LblRandom%1").arg(i + 1));
         l->setFont(courier);
         l->setAlignment(Qt::AlignCenter);
-        l->setGeometry(10 + i * 20, 5, 20, 20);
+        l->setGeometry(10 + i * 20, 3, 20, 20);
         *desafio[i] = l;
     }
-    EdtImagem = edit(TsFixo, "EdtImagem", 4, false, QRect(116, 68, 60, 19));
+    EdtImagem = tela::edit(TsFixo, "EdtImagem", QRect(116, Shape1->y() + 4, 60, 19), 4, opcoes, fundoEdit);
 
     TsBanco = new QWidget();
     TsBanco->setObjectName(QStringLiteral("TsBanco"));
     PcSenha->addTab(TsBanco, QStringLiteral("Senha Banco"));
-    Label2 = rotulo(TsBanco, "Label2", QStringLiteral("Digite o usuário e a senha para habilitar a função:"),
-                    8, 6, true);
-    Label3 = rotulo(TsBanco, "Label3", QStringLiteral("Usuário:"), 8, 32, false);
-    EdtUsuario = edit(TsBanco, "EdtUsuario", 20, false, QRect(60, 30, 200, 19));
-    Label4 = rotulo(TsBanco, "Label4", QStringLiteral("Senha:"), 8, 58, false);
-    EdtSenha2 = edit(TsBanco, "EdtSenha2", 20, true, QRect(60, 56, 200, 19));
+    tela::pintarFundo(TsBanco, tela::corPainelPlano());
+    Label2 = tela::rotuloEmLinhas(TsBanco, QStringLiteral("Digite o usuário e a senha para habilitar a função:"),
+                                  {8, 3}, largura, "Label2", true);
+    EdtUsuario = tela::edit(TsBanco, "EdtUsuario", QRect(60, abaixo(Label2, 4), 200, 19), 20, opcoes, fundoEdit);
+    Label3 = tela::rotulo(TsBanco, QStringLiteral("Usuário:"), {8, EdtUsuario->y() + 2}, "Label3");
+    EdtSenha2 = tela::edit(TsBanco, "EdtSenha2", QRect(60, abaixo(EdtUsuario, 6), 200, 19), 20,
+                           opcoes | tela::Senha, fundoEdit);
+    Label4 = tela::rotulo(TsBanco, QStringLiteral("Senha:"), {8, EdtSenha2->y() + 2}, "Label4");
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -190,8 +158,8 @@ void TFrmSenha::criarControles()
         pal.setColor(QPalette::Window, QColor(229, 229, 229));
         Panel1->setPalette(pal);
     }
-    BtnAcessar = botao(Panel1, "BtnAcessar", QStringLiteral("&Acessar"), QRect(150, 4, 75, 25));
-    BtnFechar = botao(Panel1, "BtnFechar", QStringLiteral("&Fechar"), QRect(233, 4, 75, 25));
+    BtnAcessar = tela::botao(Panel1, "BtnAcessar", QStringLiteral("&Acessar"), QRect(150, 4, 75, 25));
+    BtnFechar = tela::botao(Panel1, "BtnFechar", QStringLiteral("&Fechar"), QRect(233, 4, 75, 25));
     connect(BtnAcessar, &QPushButton::clicked, this, &TFrmSenha::BtnAcessarClick);
     connect(BtnFechar, &QPushButton::clicked, this, &TFrmSenha::BtnFecharClick);
 }
@@ -318,7 +286,7 @@ void TFrmSenha::acessarBanco()
     } catch (const std::exception& erro) {
         DtmConsultas->QConsulta->close();
         // The database's own text (it names no bound value); the window stays open.
-        kolvar::mostrarErro(QString::fromUtf8(erro.what()));
+        kolvar::mostrarErroDe(erro);
         return;
     }
     SetAcessar(encontrado);

@@ -4,6 +4,7 @@
 
 #include "formato.h"
 #include "message_service.h"
+#include "modal_windows.h"
 #include "settings.h"
 #include "untsenha.h"
 
@@ -21,7 +22,7 @@ std::optional<QString> ComissaoLoja(QWidget* parent)
         auto senha = std::make_unique<TFrmSenha>(parent);
         senha->SetModo(msFixo);
         senha->SetSenha(settings::value(QLatin1String(senha::kAutorizacaoComissao)));
-        senha->exec();
+        exibirModal(*senha);
         acesso = senha->acessar();
     }
     if (!acesso)

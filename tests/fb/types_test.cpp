@@ -169,6 +169,50 @@ TEST_F(Types, TooLongTextIsRefusedNamingTheParameter)
     EXPECT_EQ(s.value(0).toInt(), 6);
 }
 
+TEST_F(Types, RefusedValuesAreToldInPortugueseNamingTheParameter)
+{
+    Connection c(path(), params());
+    c.connect();
+    const struct {
+        int coluna;
+        Value valor;
+        const char* mensagem;
+    } casos[] = {
+        {1, Value(QStringLiteral("doze")), "BI: 'doze' não é um número inteiro válido"},
+        {4, Value(QStringLiteral("abc")), "N9: 'abc' não é um valor válido"},
+        {4, Value(QStringLiteral("99999999999,99")), "N9: o valor 99999999999,99 não cabe na coluna"},
+        {0, Value(40000), "SI: o valor 40000 não cabe na coluna"},
+        {7, Value(QStringLiteral("31/02/2024")), "D: '31/02/2024' não é uma data válida"},
+        {6, Value(QStringLiteral("ABCDEF")), "C: texto longo demais (6 caracteres, no máximo 5)"},
+        // Stored, it would read back as "?": a changed text nobody typed.
+        {5, Value(QStringLiteral("OBS 日本語 ok 😀")), "V: os caracteres \"日本語😀\" não podem ser gravados"},
+        {9, Value(QStringLiteral("memo ☃")), "M: os caracteres \"☃\" não podem ser gravados"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.mensagem);
+        std::vector<Value> in(size_t(columns().size()));
+        in[size_t(caso.coluna)] = caso.valor;
+        try {
+            insertRow(c, 20, in);
+            ADD_FAILURE() << "accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(caso.mensagem));
+        }
+    }
+    // Nothing of the refused rows was stored; Windows-1252's own signs still are.
+    std::vector<Value> in(size_t(columns().size()));
+    in[5] = Value(QStringLiteral("€ “aspas” – Œ"));
+    insertRow(c, 21, in);
+    EXPECT_EQ(readRow(c, 21)[5].toString(), QStringLiteral("€ “aspas” – Œ"));
+    Transaction t(&c, test::kSystemTpb);
+    t.start();
+    Statement s(&c, &t);
+    s.sql() << QStringLiteral("SELECT COUNT(*) FROM TIPOS WHERE ID=20");
+    s.open();
+    ASSERT_TRUE(s.fetch());
+    EXPECT_EQ(s.value(0).toInt(), 0);
+}
+
 class Accents : public Types, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(Accents, Win1252TextRoundTripsAsSingleBytes)

@@ -18,6 +18,8 @@
 #include "dataset/query.h"
 #include "dateedit.h"
 #include "fb/transaction.h"
+#include "keys.h"
+#include "texto.h"
 #include "untdados.h"
 #include "untficha.h"
 #include "untfinancelink.h"
@@ -325,6 +327,61 @@ TEST_F(FichaTest, MoneyFieldsKeepDigitsAndCommaAndRefuseBadAmounts)
     k = QChar(8);
     f->EdtValorKeyPress(f->edtValor, k);
     EXPECT_EQ(k, QChar(8));
+}
+
+TEST_F(FichaTest, TabAndTheEditingKeysWorkInThePaymentValue)
+{
+    Process p;
+    m_scenario->process(p);
+    TFrmFicha* f = abrir(p);
+    f->edtValorPgto->setFocus();
+    QTest::keyClick(f->edtValorPgto, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(f->edtValorPgto->selectedText(), QStringLiteral("0,00"));
+    QTest::keyClicks(f->edtValorPgto, QStringLiteral("25"));
+    EXPECT_EQ(f->edtValorPgto->text(), QStringLiteral("25"));
+    QTest::keyClick(f->edtValorPgto, Qt::Key_Tab);
+    EXPECT_TRUE(f->btnAdicionar->hasFocus());
+    EXPECT_EQ(f->edtValorPgto->text(), QStringLiteral("25,00"));
+    EXPECT_TRUE(m_msgs->shown().empty()) << m_msgs->lastText().toStdString();
+}
+
+TEST_F(FichaTest, TextEditsTakeWhatTheirColumnsHold)
+{
+    Process p;
+    m_scenario->process(p);
+    TFrmFicha* f = abrir(p);
+    const auto tamanho = [this](const char* tabela, const char* coluna) {
+        return m_reg->scalar(QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F "
+                                            "ON F.RDB$FIELD_NAME=R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME='%1' "
+                                            "AND R.RDB$FIELD_NAME='%2'")
+                                 .arg(QString::fromLatin1(tabela), QString::fromLatin1(coluna)))
+            .toInt();
+    };
+    EXPECT_EQ(f->edtObservacao->maxLength(), tamanho("LCRENAVAM", "LROBSERVACAO"));
+    EXPECT_EQ(f->edtHistoricoPgto->maxLength(), tamanho("LCRENAVAM_PAGAMENTO", "LPGHISTORICO"));
+
+    // A 61-character observation stops at 60 as it is typed; the save then stores it.
+    f->edtObservacao->setFocus();
+    f->edtObservacao->selectAll();
+    QTest::keyClicks(f->edtObservacao, QString(61, QLatin1Char('X')));
+    EXPECT_EQ(f->edtObservacao->text(), QString(60, QLatin1Char('X')));
+
+    // What the database cannot hold is taken out where it is typed, and the clerk told.
+    f->edtObservacao->setText(QStringLiteral("OBS "));
+    f->edtObservacao->setCursorPosition(4);
+    teclar(f->edtObservacao, QStringLiteral("日本語 "));
+    // An emoji comes as one key with its pair of surrogates.
+    QTest::sendKeyEvent(QTest::Click, f->edtObservacao, Qt::Key_unknown, QStringLiteral("😀"), Qt::NoModifier);
+    teclar(f->edtObservacao, QStringLiteral("OK"));
+    EXPECT_EQ(f->edtObservacao->text(), QStringLiteral("OBS  OK"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_msgs->shown().size(), 1u);
+    EXPECT_EQ(m_msgs->shown()[0].kind, MessageKind::Warning);
+    EXPECT_EQ(m_msgs->lastText(), TextoValidator::mensagem(QStringLiteral("日本語😀")));
+    m_msgs->clear();
+    f->BtnGravar->click();
+    EXPECT_TRUE(m_msgs->shown().empty()) << m_msgs->lastText().toStdString();
+    EXPECT_EQ(m_reg->scalar("SELECT LROBSERVACAO FROM LCRENAVAM").toString(), QStringLiteral("OBS  OK"));
 }
 
 TEST_F(FichaTest, ClearingKeepsBudgetRowsAtZeroAndTheObservation)

@@ -21,8 +21,12 @@
 #include "dataset/dataset_model.h"
 #include "dataset/query.h"
 #include "dateedit.h"
+#include "fb/connection.h"
+#include "fb/statement.h"
+#include "fb/transaction.h"
 #include "formato.h"
 #include "modal.h"
+#include "scripted_windows.h"
 #include "settings.h"
 #include "untdados.h"
 #include "untficha.h"
@@ -290,6 +294,65 @@ TEST_F(FichaGravarTest, CommissionDateBehindTheCodeAndClearedByCancelling)
     EXPECT_EQ(m_reg->scalar("SELECT COUNT(*) FROM LCRENAVAM_COMPLEMENTO").toInt(), 1);
 }
 
+TEST_F(FichaGravarTest, ThePasswordWindowOfTheCommissionDateIsAnsweredThroughTheSeam)
+{
+    CodigoComissao codigo;
+    Process p;
+    m_scenario->process(p);
+    TFrmFicha* f = abrir(p);
+    ScriptedWindows janelas;
+    // The window as the caller configured it, checked by its own handler.
+    janelas.answer<TFrmSenha>([](TFrmSenha& senha) {
+        EXPECT_EQ(senha.modo(), msFixo);
+        senha.EdtSenha->setText(QStringLiteral("KQZ"));
+        senha.EdtImagem->setText(senha.desafio());
+        senha.BtnAcessarClick();
+        return senha.result();
+    });
+    m_msgs->answerInput(QStringLiteral("20/4/2024"));
+    f->BtnDtComisLoja->click();
+    EXPECT_EQ(f->BtnDtComisLoja->text(), QStringLiteral("20/04/2024"));
+
+    // Closed without access: no question for the date.
+    janelas.answer<TFrmSenha>([](TFrmSenha& senha) {
+        senha.reject();
+        return int(QDialog::Rejected);
+    });
+    f->BtnDtComisLoja->click();
+    EXPECT_EQ(f->BtnDtComisLoja->text(), QStringLiteral("20/04/2024"));
+    EXPECT_EQ(m_msgs->inputPrompts().size(), 1u);
+    EXPECT_EQ(janelas.opened(), std::vector<QString>({"TFrmSenha", "TFrmSenha"}));
+    EXPECT_TRUE(m_msgs->shown().empty()) << m_msgs->lastText().toStdString();
+}
+
+TEST_F(FichaGravarTest, ARowAnotherWorkstationIsChangingIsToldInPortugueseAndTheSaveCanBeTriedAgain)
+{
+    const Process p = processoComFicha();
+    TFrmFicha* f = abrir(p);
+    // Another workstation is saving the same process: its change of the
+    // complement is not committed yet.
+    fb::Transaction transacao(&m_reg->connection(), kTpb);
+    transacao.start();
+    execute(m_reg->connection(), transacao,
+            QStringLiteral("UPDATE LCRENAVAM_COMPLEMENTO SET LCOVALOR=1 WHERE LCOPROCESSO_DATA='20261201' "
+                           "AND LCOPROCESSO_NRO=1"));
+    f->edtObservacao->setText(QStringLiteral("LIGAR PARA O CLIENTE"));
+    f->BtnGravar->click();
+    ASSERT_EQ(m_msgs->shown().size(), 1u);
+    EXPECT_EQ(m_msgs->shown()[0].kind, MessageKind::Error);
+    EXPECT_EQ(m_msgs->lastText(), QStringLiteral("Outro usuário está alterando este mesmo processo neste momento.\n"
+                                                 "A operação pode ser tentada novamente."));
+    EXPECT_TRUE(m_msgs->shown()[0].detail.contains(QStringLiteral("update conflicts with concurrent update")))
+        << m_msgs->shown()[0].detail.toStdString();
+    EXPECT_EQ(f->CadState(), csEdit);
+
+    transacao.rollback();
+    m_msgs->clear();
+    f->BtnGravar->click();
+    EXPECT_TRUE(m_msgs->shown().empty()) << m_msgs->lastText().toStdString();
+    EXPECT_EQ(m_reg->scalar("SELECT LROBSERVACAO FROM LCRENAVAM").toString(), QStringLiteral("LIGAR PARA O CLIENTE"));
+}
+
 TEST_F(FichaGravarTest, AgentChoicePrefillsThePaymentHistory)
 {
     Process p;
@@ -333,7 +396,7 @@ TEST_F(FichaGravarTest, HalfTypedDateStopsTheSaveCommitsNothingAndTheScreenGoesO
     f->BtnGravar->click();
     ASSERT_EQ(m_msgs->shown().size(), 1u);
     EXPECT_EQ(m_msgs->shown()[0].kind, MessageKind::Error);
-    EXPECT_EQ(m_msgs->lastText(), QStringLiteral("'12/  /    ' não é uma data válida"));
+    EXPECT_EQ(m_msgs->lastText(), QStringLiteral("Vistoria: '12/  /    ' não é uma data válida"));
     EXPECT_EQ(f->CadState(), csEdit);
     EXPECT_TRUE(f->BtnGravar->isEnabled());
     EXPECT_TRUE(f->LinhasLog.isEmpty());

@@ -12,6 +12,7 @@
 #include "dataset/dataset_model.h"
 #include "dataset/memtable.h"
 #include "modal.h"
+#include "scripted_windows.h"
 #include "untficha.h"
 #include "untorcamento.h"
 
@@ -235,6 +236,35 @@ TEST_F(FichaTest, AddingFromTheCatalog)
     whenModal([](QWidget* w) { qobject_cast<TFrmOrcamento*>(w)->BtnFechar->click(); });
     f->BtnOrcamentoClick();
     EXPECT_EQ(f->CdsOrcamento->recordCount(), 2);
+}
+
+TEST_F(FichaTest, TheCatalogIsAnsweredThroughTheModalSeam)
+{
+    Process p;
+    m_scenario->process(p);
+    m_scenario->budgetRow(p, 1, "10", "20");
+    TFrmFicha* f = abrir(p);
+    ScriptedWindows janelas;
+    QStringList vistos;
+    janelas.answer<TFrmOrcamento>([&vistos](TFrmOrcamento& catalogo) {
+        vistos = catalogo.orcamentos();
+        // The row of item 4 ("PLACA") in the catalog's code order, chosen by the window's own handler.
+        catalogo.GridOrcamento->setCurrentIndex(catalogo.GridOrcamento->model()->index(3, 0));
+        catalogo.BtnSelecionarClick();
+        return catalogo.result();
+    });
+    f->BtnOrcamentoClick();
+    EXPECT_EQ(vistos, QStringList({"1"}));
+    EXPECT_EQ(grade(f), QStringList({"TRANSFERENCIA|10,00|20,00", "PLACA|0,00|0,00"}));
+
+    // Closed without a choice: nothing comes in.
+    janelas.answer<TFrmOrcamento>([](TFrmOrcamento& catalogo) {
+        catalogo.reject();
+        return int(QDialog::Rejected);
+    });
+    f->BtnOrcamentoClick();
+    EXPECT_EQ(f->CdsOrcamento->recordCount(), 2);
+    EXPECT_EQ(janelas.opened(), std::vector<QString>({"TFrmOrcamento", "TFrmOrcamento"}));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "aparencia.h"
 #include "keys.h"
 #include <memory>
 
@@ -143,6 +144,29 @@ TEST_F(Orcamento, ScreenLayoutAndRegistration)
     QTest::keyClick(frm->BtnSelecionar, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), frm->BtnFechar);
     EXPECT_TRUE(kolvar::ClassRegistry::instance().contains(QStringLiteral("TFrmOrcamento")));
+}
+
+TEST_F(Orcamento, EveryTextIsWholeTheEditsStandOutAndRowsShowNoCutNumbers)
+{
+    std::vector<std::pair<int, QString>> doze;
+    for (int i = 1; i <= 12; ++i)
+        doze.push_back({i, QStringLiteral("ITEM %1").arg(i)});
+    itens(doze);
+    auto frm = abrir();
+    EXPECT_EQ(kolvar::test::problemasDeAparencia(frm.get()), QStringList());
+    // Column titles are shown.
+    EXPECT_GE(frm->GridOrcamento->horizontalHeader()->height(), frm->GridOrcamento->fontMetrics().height());
+    // The row indicator marks the current row and numbers none ("10" used to show as "1").
+    QHeaderView* indicador = frm->GridOrcamento->verticalHeader();
+    const auto secao = [&](int linha) {
+        return indicador->grab(QRect(0, indicador->sectionViewportPosition(linha), indicador->width(),
+                                     indicador->sectionSize(linha)))
+            .toImage();
+    };
+    selecionarLinha(*frm, 0);
+    EXPECT_NE(secao(0), secao(1));
+    for (int linha : {2, 9, 10})
+        EXPECT_EQ(secao(linha), secao(1)) << linha;
 }
 
 TEST_F(Orcamento, EnterStepsToTheNextFieldAndTypingIsUpperCase)

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "aparencia.h"
 #include "keys.h"
 #include <functional>
 #include <memory>
@@ -114,6 +115,15 @@ TEST_F(SenhaFixa, WindowTextsAndLook)
     EXPECT_TRUE(frm.mensagem().isEmpty());
     // Found by name through the registry, as the other screens' modules do.
     EXPECT_TRUE(kolvar::ClassRegistry::instance().contains(QStringLiteral("TFrmSenha")));
+}
+
+TEST_F(SenhaFixa, EveryTextIsWholeAndTheFlatEditsStandOut)
+{
+    for (TModoSenha modo : {msFixo, msBanco}) {
+        auto frm = abrir(modo);
+        EXPECT_EQ(kolvar::test::problemasDeAparencia(frm.get()), QStringList()) << int(modo);
+        EXPECT_TRUE(frm->PcSenha->currentWidget()->rect().contains(frm->Shape1->geometry()));
+    }
 }
 
 TEST_F(SenhaFixa, EditsTurnTypingIntoUpperCaseAndHidePasswords)

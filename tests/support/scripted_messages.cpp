@@ -10,11 +10,13 @@ ScriptedMessages::~ScriptedMessages()
 {
     setMessageService(nullptr);
     EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " Yes/No answer(s) never asked for";
+    EXPECT_TRUE(m_threeAnswers.empty()) << m_threeAnswers.size() << " Sim/Não/Cancelar answer(s) never asked for";
     EXPECT_TRUE(m_inputAnswers.empty()) << m_inputAnswers.size() << " input answer(s) never asked for";
     EXPECT_TRUE(m_printerAnswers.empty()) << m_printerAnswers.size() << " printer answer(s) never asked for";
 }
 
 void ScriptedMessages::answerQuestion(bool yes) { m_answers.push_back(yes); }
+void ScriptedMessages::answerYesNoCancel(Resposta answer) { m_threeAnswers.push_back(answer); }
 void ScriptedMessages::answerInput(std::optional<QString> value) { m_inputAnswers.push_back(std::move(value)); }
 void ScriptedMessages::answerPrinter(bool accept) { m_printerAnswers.push_back(accept); }
 
@@ -30,9 +32,9 @@ void ScriptedMessages::clear()
     m_inputs.clear();
 }
 
-void ScriptedMessages::show(MessageKind kind, const QString& text)
+void ScriptedMessages::show(MessageKind kind, const QString& text, const QString& detail)
 {
-    m_shown.push_back({kind, text});
+    m_shown.push_back({kind, text, detail});
 }
 
 bool ScriptedMessages::ask(const QString& text)
@@ -45,6 +47,18 @@ bool ScriptedMessages::ask(const QString& text)
     const bool yes = m_answers.front();
     m_answers.pop_front();
     return yes;
+}
+
+Resposta ScriptedMessages::askYesNoCancel(const QString& text)
+{
+    m_questions.push_back(text);
+    if (m_threeAnswers.empty()) {
+        ADD_FAILURE() << "Unexpected Sim/Não/Cancelar question: " << text.toStdString();
+        return Resposta::Cancelar;
+    }
+    const Resposta answer = m_threeAnswers.front();
+    m_threeAnswers.pop_front();
+    return answer;
 }
 
 std::optional<QString> ScriptedMessages::input(const QString& caption, const QString& prompt,

@@ -1,6 +1,7 @@
 #pragma once
 // Test double of the message service: records every message shown and
-// answers questions, input boxes and printer choices from a script. An
+// answers questions (Yes/No and Sim/Não/Cancelar), input boxes and printer
+// choices from a script. An
 // unexpected question fails the test; so does an answer left unused when the
 // double goes out of scope. Installed on construction, removed on destruction,
 // so answers never leak from one test into the next.
@@ -16,6 +17,7 @@ namespace kolvar::test {
 struct ShownMessage {
     MessageKind kind;
     QString text;
+    QString detail;  // behind the box's details button; usually empty
 };
 
 class ScriptedMessages final : public MessageService {
@@ -23,8 +25,11 @@ public:
     ScriptedMessages();
     ~ScriptedMessages() override;
 
-    // Queue the answer to the next Yes/No question.
+    // Queue the answer to the next Yes/No question. Both kinds of question
+    // are recorded in questions().
     void answerQuestion(bool yes);
+    // Queue the answer to the next Sim / Não / Cancelar question.
+    void answerYesNoCancel(Resposta answer);
     // Queue the answer to the next input box (nullopt = cancel).
     void answerInput(std::optional<QString> value);
     // Queue the answer to the next printer choice.
@@ -37,8 +42,9 @@ public:
     QString lastText() const;
     void clear();
 
-    void show(MessageKind kind, const QString& text) override;
+    void show(MessageKind kind, const QString& text, const QString& detail) override;
     bool ask(const QString& text) override;
+    Resposta askYesNoCancel(const QString& text) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& value) override;
     bool choosePrinter(QPrinter* printer) override;
@@ -48,6 +54,7 @@ private:
     std::vector<QString> m_questions;
     std::vector<QString> m_inputs;
     std::deque<bool> m_answers;
+    std::deque<Resposta> m_threeAnswers;
     std::deque<std::optional<QString>> m_inputAnswers;
     std::deque<bool> m_printerAnswers;
 };

@@ -33,3 +33,14 @@ bool TDateMaskEdit::vazio() const
 {
     return Text() == QLatin1String(kolvar::formato::kDataVazia);
 }
+
+std::optional<QDate> TDateMaskEdit::data() const
+{
+    try {
+        return kolvar::formato::lerData(Text());
+    } catch (const kolvar::ErroConversao& e) {
+        if (m_nomeCampo.isEmpty())
+            throw;
+        throw kolvar::ErroConversao(m_nomeCampo + QStringLiteral(": ") + e.mensagem());
+    }
+}
