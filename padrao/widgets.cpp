@@ -73,10 +73,11 @@ public:
     {
         QTableView::setModel(model);
         m_indicador->seguir();
+        disconnect(m_larguras);
         if (auto* colunas = qobject_cast<DataSetModel*>(model)) {
             aplicarLarguras(colunas);
-            connect(colunas, &QAbstractItemModel::modelReset, this, [this, colunas] { aplicarLarguras(colunas); },
-                    Qt::UniqueConnection);
+            m_larguras = connect(colunas, &QAbstractItemModel::modelReset, this,
+                                 [this, colunas] { aplicarLarguras(colunas); });
         }
     }
 
@@ -91,6 +92,7 @@ private:
 
 private:
     IndicadorDeLinha* m_indicador;
+    QMetaObject::Connection m_larguras;
 };
 
 template <class W>

@@ -204,13 +204,9 @@ TEST_F(Types, RefusedValuesAreToldInPortugueseNamingTheParameter)
     in[5] = Value(QStringLiteral("€ “aspas” – Œ"));
     insertRow(c, 21, in);
     EXPECT_EQ(readRow(c, 21)[5].toString(), QStringLiteral("€ “aspas” – Œ"));
-    Transaction t(&c, test::kSystemTpb);
+    Transaction t(&c, kolvar::test::kTpb);
     t.start();
-    Statement s(&c, &t);
-    s.sql() << QStringLiteral("SELECT COUNT(*) FROM TIPOS WHERE ID=20");
-    s.open();
-    ASSERT_TRUE(s.fetch());
-    EXPECT_EQ(s.value(0).toInt(), 0);
+    EXPECT_EQ(kolvar::test::scalar(c, t, QStringLiteral("SELECT COUNT(*) FROM TIPOS WHERE ID=20")).toInt(), 0);
 }
 
 class Accents : public Types, public ::testing::WithParamInterface<bool> {};

@@ -153,7 +153,7 @@ TEST_F(Orcamento, EveryTextIsWholeTheEditsStandOutAndRowsShowNoCutNumbers)
         doze.push_back({i, QStringLiteral("ITEM %1").arg(i)});
     itens(doze);
     auto frm = abrir();
-    EXPECT_EQ(kolvar::test::problemasDeAparencia(frm.get()), QStringList());
+    EXPECT_EQ(kolvar::test::problemasDeAparencia(frm.get()).join(QLatin1Char('\n')).toStdString(), "");
     // Column titles are shown.
     EXPECT_GE(frm->GridOrcamento->horizontalHeader()->height(), frm->GridOrcamento->fontMetrics().height());
     // The row indicator marks the current row and numbers none ("10" used to show as "1").

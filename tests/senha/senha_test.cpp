@@ -121,7 +121,7 @@ TEST_F(SenhaFixa, EveryTextIsWholeAndTheFlatEditsStandOut)
 {
     for (TModoSenha modo : {msFixo, msBanco}) {
         auto frm = abrir(modo);
-        EXPECT_EQ(kolvar::test::problemasDeAparencia(frm.get()), QStringList()) << int(modo);
+        EXPECT_EQ(kolvar::test::problemasDeAparencia(frm.get()).join(QLatin1Char('\n')).toStdString(), "") << int(modo);
         EXPECT_TRUE(frm->PcSenha->currentWidget()->rect().contains(frm->Shape1->geometry()));
     }
 }
