@@ -67,7 +67,8 @@ bool CampoValor::eventFilter(QObject* watched, QEvent* event)
         m_saindo = true;
         QCoreApplication::sendEvent(watched, event);
         m_saindo = false;
-        sair();
+        // What aposValor does may fail; nothing may escape into the event loop.
+        protegido([this] { sair(); });
         return true;
     }
     return false;

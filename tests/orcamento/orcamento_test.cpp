@@ -328,7 +328,9 @@ TEST_F(Orcamento, ARowLockedByAnotherWorkstationIsReportedAndNothingIsHalfWritte
     QTest::mouseClick(frm->BtnGravar, Qt::LeftButton);
     ASSERT_EQ(mensagens.shown().size(), 1u);
     EXPECT_EQ(mensagens.shown()[0].kind, MessageKind::Error);
-    EXPECT_FALSE(mensagens.shown()[0].text.isEmpty());
+    EXPECT_EQ(mensagens.shown()[0].text, QStringLiteral("Outro usuário está alterando este mesmo item do orçamento "
+                                                        "neste momento.\nA operação pode ser tentada novamente."));
+    EXPECT_FALSE(mensagens.shown()[0].detail.isEmpty());  // the engine's own text
     EXPECT_TRUE(contaPendente(QStringLiteral("6.01.07")).empty());  // the account step did not run
     EXPECT_TRUE(frm->isVisible());
     EXPECT_EQ(frm->EdtDescricao->text(), QStringLiteral("PLACA NOVA"));  // kept for another try
