@@ -139,13 +139,14 @@ void TFrmFicha::LigarEventos()
     clique(BtnGravar, &TFrmFicha::BtnGravarClick);
     clique(BtnDtComisLoja, &TFrmFicha::BtnDtComisLojaClick);
     clique(BtnLogs, &TFrmFicha::BtnLogsClick);
+    clique(BtnImprimir, &TFrmFicha::BtnImprimirClick);
     clique(BtnOk, &TFrmFicha::BtnOkClick);
     clique(BtnFecharLog, &TFrmFicha::BtnOkClick);
     // The clerk's choice of agent; the screen's own resets of the combo
     // (state changes, clearing) leave the history as it is.
     connect(CmbAgente, &QComboBox::activated, this, [this] { protegido([this] { CmbAgenteChange(); }); });
-    // "Consultar", "Imprimir" and the money buttons are handled by the search,
-    // printing and payment code of the Ficha, which connects them itself.
+    // "Consultar" and the money buttons are handled by the search and payment
+    // code of the Ficha, which connects them itself.
 
     // The two money fields: the screens' money-edit rules ("Valor inválido"
     // as an error; a blank field stays blank).

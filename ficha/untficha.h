@@ -10,6 +10,7 @@
 //   fichalocalizar.cpp    process lookup, payment list, fees, totals table
 //   fichaorcamento.cpp    the budget table, its grid and its buttons
 //   fichagravar.cpp       saving, the commission date, the agent's history, the log panel
+//   fichaimprimir.cpp     "Imprimir": reads the ledger sheet's values (drawn by folhaficha.cpp)
 #include <memory>
 
 #include <QDate>
@@ -136,6 +137,9 @@ public:
     void GridOrcamentoExit();
     void BtnOrcamentoClick();
     void BtnRemoverClick();
+
+    // ---- printing: the ledger sheet of the process (fichaimprimir.cpp)
+    void BtnImprimirClick();
 
     // ---- saving and the change log
     void BtnGravarClick();

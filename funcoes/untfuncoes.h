@@ -63,3 +63,23 @@ public:
     explicit ErroEntradaSaida(const QString& mensagem);
 };
 }  // namespace kolvar
+
+// ---- Placing one line of text on the page being printed
+// Coordinates are device pixels of the printable area (x to the right, y
+// downwards). A text is placed by its top-left corner, in the painter's
+// current font; the routines leave the painter's font, pen, brush and clip
+// as they found them.
+class QPainter;
+
+// The canvas's plain text output: the text with its top-left corner at
+// (x, y), neither clipped nor wrapped.
+FUNCOES_EXPORT void TextOut(QPainter& canvas, int x, int y, const QString& texto);
+// The text at (left, top), clipped to the box from (left, top) to
+// (right, bottom) (right and bottom edges excluded). When the painter's brush
+// is not transparent the box is filled with it first.
+FUNCOES_EXPORT void PrintText(QPainter& canvas, int left, int top, int right, int bottom, const QString& texto);
+// The text at y, centred in the band from x = 0 to x = largura; an odd
+// difference puts the start on the even neighbour (5 -> 2, 7 -> 4).
+FUNCOES_EXPORT void PrintCenter(QPainter& canvas, int largura, int y, const QString& texto);
+// The text at y, ending at x (right-aligned on x).
+FUNCOES_EXPORT void PrintLeft(QPainter& canvas, int x, int y, const QString& texto);

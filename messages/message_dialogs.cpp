@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -76,6 +78,22 @@ public:
     {
         QPrintDialog dialog(printer, QApplication::activeWindow());
         return dialog.exec() == QDialog::Accepted;
+    }
+
+    PrintChoice choosePrint(QPrinter* printer) override
+    {
+        QPrintDialog dialog(printer, QApplication::activeWindow());
+        // The preview is asked for from the printer dialog itself, so the
+        // printer dialog stays the one way into printing.
+        constexpr int kPreview = 2;
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+            QPushButton* preview = buttons->addButton(QStringLiteral("&Visualizar..."), QDialogButtonBox::ActionRole);
+            QObject::connect(preview, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(kPreview); });
+        }
+        const int result = dialog.exec();
+        if (result == kPreview)
+            return PrintChoice::Preview;
+        return result == QDialog::Accepted ? PrintChoice::Print : PrintChoice::Cancel;
     }
 };
 

@@ -7,6 +7,11 @@ namespace kolvar {
 
 MessageService::~MessageService() = default;
 
+PrintChoice MessageService::choosePrint(QPrinter* printer)
+{
+    return choosePrinter(printer) ? PrintChoice::Print : PrintChoice::Cancel;
+}
+
 namespace {
 
 // For programs run by other programs (and the launcher's own tests), and for

@@ -20,6 +20,8 @@ class QPrinter;
 namespace kolvar {
 
 enum class MessageKind { Warning, Error, Information };
+// What the clerk chose in the printer dialog.
+enum class PrintChoice { Cancel, Print, Preview };
 
 // The answer to a question with the buttons Sim / Não / Cancelar.
 enum class Resposta { Sim, Nao, Cancelar };
@@ -39,6 +41,11 @@ public:
                                          const QString& value) = 0;
     // The printer selection dialog; false when cancelled.
     virtual bool choosePrinter(QPrinter* printer) = 0;
+    // The printer dialog of the print path, with a "Visualizar" button that
+    // asks for the print preview instead; the printer (or "Print to File
+    // (PDF)") and the copies chosen are set on printer. Without an override:
+    // choosePrinter, Print or Cancel.
+    virtual PrintChoice choosePrint(QPrinter* printer);
 };
 
 // The service in force: the one installed last, else the default one (the

@@ -11,6 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-liberation2 fontconfig
   xvfb xauth poppler-utils
+  cups printer-driver-cups-pdf ghostscript
 )
 
 missing=()

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+#include <QTemporaryDir>
+
 namespace kolvar::test {
 
 ScriptedMessages::ScriptedMessages() { setMessageService(this); }
@@ -13,12 +16,19 @@ ScriptedMessages::~ScriptedMessages()
     EXPECT_TRUE(m_threeAnswers.empty()) << m_threeAnswers.size() << " Sim/Não/Cancelar answer(s) never asked for";
     EXPECT_TRUE(m_inputAnswers.empty()) << m_inputAnswers.size() << " input answer(s) never asked for";
     EXPECT_TRUE(m_printerAnswers.empty()) << m_printerAnswers.size() << " printer answer(s) never asked for";
+    EXPECT_TRUE(m_printAnswers.empty()) << m_printAnswers.size() << " print dialog answer(s) never asked for";
+    EXPECT_TRUE(m_previewAnswers.empty()) << m_previewAnswers.size() << " preview answer(s) never asked for";
 }
 
 void ScriptedMessages::answerQuestion(bool yes) { m_answers.push_back(yes); }
 void ScriptedMessages::answerYesNoCancel(Resposta answer) { m_threeAnswers.push_back(answer); }
 void ScriptedMessages::answerInput(std::optional<QString> value) { m_inputAnswers.push_back(std::move(value)); }
 void ScriptedMessages::answerPrinter(bool accept) { m_printerAnswers.push_back(accept); }
+void ScriptedMessages::answerPrint(PrintChoice choice, std::function<void(QPrinter*)> setUp)
+{
+    m_printAnswers.emplace_back(choice, std::move(setUp));
+}
+void ScriptedMessages::answerPreview(bool print, int repaints) { m_previewAnswers.emplace_back(print, repaints); }
 
 QString ScriptedMessages::lastText() const
 {
@@ -83,6 +93,45 @@ bool ScriptedMessages::choosePrinter(QPrinter*)
     const bool ok = m_printerAnswers.front();
     m_printerAnswers.pop_front();
     return ok;
+}
+
+PrintChoice ScriptedMessages::choosePrint(QPrinter* printer)
+{
+    if (m_printAnswers.empty()) {
+        ADD_FAILURE() << "Unexpected print dialog";
+        return PrintChoice::Cancel;
+    }
+    auto [choice, setUp] = m_printAnswers.front();
+    m_printAnswers.pop_front();
+    if (setUp)
+        setUp(printer);
+    return choice;
+}
+
+bool ScriptedMessages::previewPrint(QPrinter* printer, const std::function<void(QPrinter*)>& paint)
+{
+    if (m_previewAnswers.empty()) {
+        ADD_FAILURE() << "Unexpected print preview";
+        return false;
+    }
+    const auto [print, repaints] = m_previewAnswers.front();
+    m_previewAnswers.pop_front();
+    // The preview's own pages: the printer's settings, another output.
+    const QPrinter::OutputFormat format = printer->outputFormat();
+    const QString file = printer->outputFileName();
+    const QString name = printer->printerName();
+    QTemporaryDir dir;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(dir.filePath(QStringLiteral("preview.pdf")));
+    for (int i = 0; i < repaints; ++i)
+        paint(printer);
+    printer->setOutputFormat(format);
+    if (format == QPrinter::NativeFormat)
+        printer->setPrinterName(name);
+    printer->setOutputFileName(file);
+    if (print)
+        paint(printer);
+    return print;
 }
 
 }  // namespace kolvar::test

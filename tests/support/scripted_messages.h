@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,13 @@ public:
     void answerInput(std::optional<QString> value);
     // Queue the answer to the next printer choice.
     void answerPrinter(bool accept);
+    // Queue the answer to the next printer dialog of the print path; setUp
+    // plays the clerk's choices on the printer (its name, a PDF file, copies).
+    void answerPrint(PrintChoice choice, std::function<void(QPrinter*)> setUp = {});
+    // Queue what the next print preview does: it repaints the document
+    // `repaints` times into throwaway pages (as zooming and page setup do),
+    // then, when print is true, prints it once on the printer.
+    void answerPreview(bool print, int repaints = 3);
 
     const std::vector<ShownMessage>& shown() const { return m_shown; }
     const std::vector<QString>& questions() const { return m_questions; }
@@ -48,6 +56,8 @@ public:
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& value) override;
     bool choosePrinter(QPrinter* printer) override;
+    PrintChoice choosePrint(QPrinter* printer) override;
+    bool previewPrint(QPrinter* printer, const std::function<void(QPrinter*)>& paint) override;
 
 private:
     std::vector<ShownMessage> m_shown;
@@ -57,6 +67,8 @@ private:
     std::deque<Resposta> m_threeAnswers;
     std::deque<std::optional<QString>> m_inputAnswers;
     std::deque<bool> m_printerAnswers;
+    std::deque<std::pair<PrintChoice, std::function<void(QPrinter*)>>> m_printAnswers;
+    std::deque<std::pair<bool, int>> m_previewAnswers;
 };
 
 }  // namespace kolvar::test
