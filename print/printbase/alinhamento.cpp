@@ -83,7 +83,8 @@ void TGuiaAlinhamento::criarLinhas()
             spin->setObjectName(eixo == 0 ? c.controleX : c.controleY);
             spin->setRange(kMinimo, kMaximo);
             spin->setSingleStep(1);
-            spin->lineEdit()->setMaxLength(3);
+            if (auto* texto = spin->findChild<QLineEdit*>())
+                texto->setMaxLength(3);
             spin->setGeometry(x + 115 + eixo * 55, y, 50, 21);
             (eixo == 0 ? EdtX : EdtY).push_back(spin);
         }

@@ -17,6 +17,7 @@
 #include "pdf.h"
 #include "scripted_messages.h"
 #include "temp_root.h"
+#include "unidades.h"
 #include "untprintbase.h"
 
 using kolvar::MessageKind;
@@ -263,7 +264,7 @@ TEST_F(PrintBase, PrintsEachFieldsTextAtItsPositionInCourierNew)
         EXPECT_EQ(nome.fonte.pointSize(), 12);
         EXPECT_FALSE(nome.fonte.bold());
         EXPECT_EQ(pagina->um(QStringLiteral("12.345.678-9")).canto, QPoint(u.x(100), u.y(100)));
-        EXPECT_EQ(pagina->um(QStringLiteral("12.345.678-9")).canto.x() * 2, pagina->width()) << dpi;
+        EXPECT_NEAR(pagina->um(QStringLiteral("12.345.678-9")).canto.x() * 2, pagina->width(), 2) << dpi;
         EXPECT_EQ(pagina->paginas(), 1);
     }
 

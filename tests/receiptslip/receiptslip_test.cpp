@@ -49,7 +49,7 @@ protected:
             "PROBAIRRO, PROCODMUNICIPIO) VALUES (10, 'JOAO DA SILVA', '52998224725', 'RUA B', '20', 'AP 1', 'VILA', '07000')",
             "INSERT INTO CDVEICULO (VEICHASSI, VEIPLACA, VEIRENAVAN, VEICODVEICULO, VEICODTIPO, VEICODCOMBUS, "
             "VEICODCATEGORIA, VEICODESPECIE, VEICODMUNICIPIO, VEIANOFAB, VEIANOMOD) "
-            "VALUES ('9BWZZZ377VT004251', 'KLV1A23', '00123456789', 1, 1, 1, 1, 1, '06291', '2019', '2020')",
+            "VALUES ('9BWZZZ377VT004251', 'KLV1A23', '012345678', 1, 1, 1, 1, 1, '06291', '2019', '2020')",
         };
         for (const QString& sql : cadastro)
             m_bancos.executarRegistro(sql);

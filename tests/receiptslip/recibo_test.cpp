@@ -119,7 +119,7 @@ TEST_P(ReciboTest, TheObservationGoesOnFourLinesOf64AndTheRestIsNotPrinted)
         EXPECT_EQ(t.fonte.pointSize(), 12);
     }
     for (const auto& t : g->textos)
-        EXPECT_FALSE(t.texto.contains(QLatin1Char('E')) && t.texto.startsWith(QLatin1Char('E'))) << t.texto.toStdString();
+        EXPECT_FALSE(t.texto.contains(QStringLiteral("EEEE"))) << t.texto.toStdString();
 }
 
 TEST_P(ReciboTest, TwoCopiesShareAPageAndTheThirdStartsTheNext)
