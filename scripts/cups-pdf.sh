@@ -35,6 +35,9 @@ case "${1:-}" in
     if ! lpstat -p "$QUEUE" >/dev/null 2>&1; then
       lpadmin -p "$QUEUE" -E -v cups-pdf:/ -P "$PPD" 2>/dev/null
     fi
+    # Poppler's pdftops keeps the documents' fonts as fonts (Ghostscript's
+    # turns them into Type 3 drawings), so the PDF shows which faces were used.
+    lpadmin -p "$QUEUE" -o pdftops-renderer-default=pdftops
     cupsenable "$QUEUE"
     cupsaccept "$QUEUE"
     lpstat -p "$QUEUE"

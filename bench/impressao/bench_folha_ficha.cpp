@@ -52,8 +52,8 @@ kolvar::ficha::FolhaFicha folhaPesada()
     for (QString& a : f.agenda)
         a = QStringLiteral("  /  /    ");
     for (int i = 0; i < 30; ++i)
-        f.orcamento.push_back({QStringLiteral("SERVICO %1 DO ORCAMENTO").arg(i), Currency::fromScaled(1000000 + i * 10000),
-                               i % 3 ? Currency::fromScaled(250000) : Currency()});
+        f.orcamento.push_back({QStringLiteral("SERVICO %1 DO ORCAMENTO").arg(i), Currency::fromRaw(1000000 + i * 10000),
+                               i % 3 ? Currency::fromRaw(250000) : Currency()});
     f.totalLoja = QStringLiteral("3.435,00");
     f.totalCliente = QStringLiteral("500,00");
     f.senhaTotal = QStringLiteral("450,00");

@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 #include <pwd.h>
@@ -45,7 +48,32 @@ QString esperarPdf(const QString& pasta, const QString& nome, const QDateTime& d
     return QString();
 }
 
-using FichaCups = FichaTest;
+// The first page of a PDF as a grey image at 50 dpi (pdftoppm).
+QImage paginaEmImagem(const QString& pdf, const QString& prefixo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-gray"),
+                                         QStringLiteral("-singlefile"), pdf, prefixo});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QImage();
+    return QImage(prefixo + QStringLiteral(".pgm"));
+}
+
+// The box the dark pixels of a page cover.
+QRect tinta(const QImage& pagina)
+{
+    QRect r;
+    for (int y = 0; y < pagina.height(); ++y)
+        for (int x = 0; x < pagina.width(); ++x)
+            if (qGray(pagina.pixel(x, y)) < 128)
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+class FichaCups : public FichaTest {
+protected:
+    QTemporaryDir m_saida;
+};
 
 TEST_F(FichaCups, TheLedgerSheetPrintedThroughCupsPdfArrivesAsAPdf)
 {
@@ -74,11 +102,48 @@ TEST_F(FichaCups, TheLedgerSheetPrintedThroughCupsPdfArrivesAsAPdf)
 
     const QString pdf = esperarPdf(pasta, QStringLiteral("20261207.42"), inicio, 120);
     ASSERT_FALSE(pdf.isEmpty()) << "cups-pdf wrote nothing into " << pasta.toStdString();
-    const auto palavras = palavrasPdf(pdf);
-    EXPECT_TRUE(acharFrase(palavras, QStringLiteral("SENHA PAGA")));
-    EXPECT_TRUE(acharFrase(palavras, QStringLiteral("AUTO CENTRO LESTE")));
-    EXPECT_TRUE(acharFrase(palavras, QStringLiteral("80,00")));
-    QFile::remove(pdf);
+
+    // The printing system keeps the fonts but not their text, so the page is
+    // compared with the same sheet printed straight to a PDF (A4, the whole
+    // page printable, as the cups-pdf queue has it).
+    const QString direto = m_saida.filePath(QStringLiteral("direto.pdf"));
+    m_msgs->answerPrint(PrintChoice::Print, [direto](QPrinter* printer) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(direto);
+        printer->setFullPage(true);
+    });
+    f->BtnImprimir->click();
+    ASSERT_TRUE(acharFrase(palavrasPdf(direto), QStringLiteral("SENHA PAGA")));
+
+    const QImage viaCups = paginaEmImagem(pdf, m_saida.filePath(QStringLiteral("cups")));
+    const QImage esperada = paginaEmImagem(direto, m_saida.filePath(QStringLiteral("direto")));
+    ASSERT_FALSE(viaCups.isNull());
+    ASSERT_FALSE(esperada.isNull());
+    // The printing system may fit the page a little inside the paper: the
+    // sheets are compared within the boxes their ink covers, in small.
+    const QRect a = tinta(esperada), b = tinta(viaCups);
+    ASSERT_FALSE(a.isEmpty()) << "the sheet is blank";
+    ASSERT_FALSE(b.isEmpty()) << "the printed page is blank";
+    EXPECT_NEAR(double(b.width()) / b.height(), double(a.width()) / a.height(), 0.02) << "proportions";
+    const QSize pequeno(a.width() / 3, a.height() / 3);
+    const QImage x = esperada.copy(a).scaled(pequeno, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage y = viaCups.copy(b).scaled(pequeno, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double diferenca = 0;
+    for (int j = 0; j < pequeno.height(); ++j)
+        for (int i = 0; i < pequeno.width(); ++i)
+            diferenca += std::abs(qGray(x.pixel(i, j)) - qGray(y.pixel(i, j)));
+    diferenca /= double(pequeno.width()) * pequeno.height();
+    EXPECT_LT(diferenca, 12.0) << "mean grey difference between the sheet and the printed page";
+
+    for (const QString& fonte : fontesPdf(pdf))
+        EXPECT_TRUE(fonte.startsWith(QStringLiteral("LiberationSans")) || fonte.startsWith(QStringLiteral("LiberationMono")))
+            << fonte.toStdString();
+    if (!HasFailure()) {
+        QFile::remove(pdf);
+    } else {
+        esperada.save(QDir::temp().filePath(QStringLiteral("kolvar-cups-esperada.png")));
+        viaCups.save(QDir::temp().filePath(QStringLiteral("kolvar-cups-recebida.png")));
+    }
 }
 
 }  // namespace

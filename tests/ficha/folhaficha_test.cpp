@@ -43,8 +43,8 @@ FolhaFicha folhaCompleta()
     f.agenda[0] = QStringLiteral("20/12/2026");
     for (int i = 1; i < 4; ++i)
         f.agenda[i] = QStringLiteral("  /  /    ");
-    f.orcamento = {{QStringLiteral("TRANSFERENCIA"), Currency::fromScaled(1234560000), Currency()},
-                   {QStringLiteral("DESPACHANTE"), Currency(), Currency::fromScaled(500000)}};
+    f.orcamento = {{QStringLiteral("TRANSFERENCIA"), Currency::fromRaw(1234560000), Currency()},
+                   {QStringLiteral("DESPACHANTE"), Currency(), Currency::fromRaw(500000)}};
     f.totalLoja = QStringLiteral("123.456,00");
     f.totalCliente = QStringLiteral("50,00");
     f.senhaData = QString();
@@ -181,7 +181,7 @@ TEST_P(FolhaFichaTest, AnEmptyBudgetPrintsTotalAt65In12BoldAndFourteenRowsEndAt1
     FolhaFicha longa = folhaCompleta();
     longa.orcamento.clear();
     for (int i = 0; i < 14; ++i)
-        longa.orcamento.push_back({QStringLiteral("ITEM %1").arg(i), Currency::fromScaled(10000), Currency()});
+        longa.orcamento.push_back({QStringLiteral("ITEM %1").arg(i), Currency::fromRaw(10000), Currency()});
     g = desenhar(longa);
     esperar(*g, QStringLiteral("ITEM 13"), 7, 130, "Arial", 10);
     EXPECT_EQ(g->um(QStringLiteral("TOTAL")).canto, em(7, 135));
