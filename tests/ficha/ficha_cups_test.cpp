@@ -17,7 +17,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "ficha_fixture.h"
+#include "ficha_test.h"
 #include "pdf.h"
 #include "untficha.h"
 
@@ -81,11 +81,11 @@ TEST_F(FichaCups, TheLedgerSheetPrintedThroughCupsPdfArrivesAsAPdf)
     if (fila.isEmpty())
         GTEST_SKIP() << "KOLVAR_TEST_CUPS_QUEUE is not set (scripts/test.sh starts CUPS and sets it)";
 
-    Processo p;
+    Process p;
     p.data = QStringLiteral("20261207");
     p.nro = 42;
-    processo(p);
-    orcamentoGravado(p, 4, QStringLiteral("80.00"), QStringLiteral("0"));
+    m_scenario->process(p);
+    m_scenario->budgetRow(p, 4, "80", "0");
     TFrmFicha* f = abrir(p);
     f->SetCadState(csBrowse);
 

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "dataset/memtable.h"
-#include "ficha_fixture.h"
+#include "ficha_test.h"
 #include "pdf.h"
 #include "untficha.h"
 
@@ -42,15 +42,23 @@ protected:
                                    "VEIANOMOD='2020', VEICODRESTRICAO=3 WHERE VEICHASSI='9BWZZZ377VT004251'"));
         m_reg->exec(QStringLiteral("UPDATE CDPROPRIETARIO SET PROTELEFONE='1111-2222', PROTELEFONE_CELULAR='99999-0000', "
                                    "PRORG='12345678', PRODATANASCIMENTO='01/02/1980' WHERE PROCODIGO=10"));
-        processo(m_p);
+        m_scenario->process(m_p);
         m_reg->exec(QStringLiteral("UPDATE LCRENAVAM SET LRFINANCEIRA=12, LRCODMUNICIPIO_ANT='06291', "
                                    "LRARRENDATARIO='11222333000181', LRRESERVA_DOMINIO='RESERVA BANCO Y', "
                                    "LRDATACADASTRO='2026-12-15 09:00:00'"));
-        orcamentoGravado(m_p, 4, QStringLiteral("80.00"), QStringLiteral("0"));
-        orcamentoGravado(m_p, 2, QStringLiteral("0"), QStringLiteral("1234.50"));
-        pagamento(m_p, 1, QStringLiteral("C"), QStringLiteral("150.00"), 501);
-        pagamento(m_p, 2, QStringLiteral("L"), QStringLiteral("70.00"), 502, QStringLiteral("E"), QStringLiteral("N"));
-        guia(m_p, 1, QStringLiteral("61"), QStringLiteral("300.00"));
+        m_scenario->budgetRow(m_p, 4, "80", "0");
+        m_scenario->budgetRow(m_p, 2, "0", "1234.50");
+        Payment autorizado;
+        autorizado.code = 1;
+        autorizado.value = "150";
+        m_scenario->payment(m_p, autorizado);
+        Payment naoAutorizado;
+        naoAutorizado.code = 2;
+        naoAutorizado.side = QStringLiteral("L");
+        naoAutorizado.value = "70";
+        naoAutorizado.authorised = false;
+        m_scenario->payment(m_p, naoAutorizado);
+        m_scenario->guide(m_p, 1, 61, "300");
     }
 
     // The Ficha as after "Gravar": viewing, so "Imprimir" is enabled.
@@ -75,7 +83,7 @@ protected:
         return arquivo;
     }
 
-    Processo m_p;
+    Process m_p;
     QTemporaryDir m_saida;
     int m_impressos = 0;
 };

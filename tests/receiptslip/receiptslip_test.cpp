@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "bancos_de_teste.h"
+#include "database_test.h"
 #include "classregistry.h"
 #include "labelgeranumext.h"
 #include "pdf.h"
@@ -30,10 +30,11 @@ namespace {
 constexpr double kLarguraPt = 595.28;
 constexpr double kAlturaPt = 841.89;
 
-class Recibo : public ::testing::Test {
+class Recibo : public kolvar::test::DatabaseTest {
 protected:
     void SetUp() override
     {
+        DatabaseTest::SetUp();
         const QStringList cadastro = {
             "INSERT INTO CDUSUARIO (USCODIGO, USNOME) VALUES (3, 'MARIA DO CAIXA')",
             "INSERT INTO CDMUNICIPIO (MUCODIGO, MUMUNICIPIO, MUUF) VALUES ('06291', 'CAMPINAS', 'SP')",
@@ -52,21 +53,21 @@ protected:
             "VALUES ('9BWZZZ377VT004251', 'KLV1A23', '012345678', 1, 1, 1, 1, 1, '06291', '2019', '2020')",
         };
         for (const QString& sql : cadastro)
-            m_bancos.executarRegistro(sql);
+            m_reg->exec(sql);
         processo(QStringLiteral("20261215"), 1, 501, QStringLiteral("6"), QStringLiteral("'S'"));
         processo(QStringLiteral("20261216"), 2, 502, QStringLiteral("1"), QStringLiteral("NULL"));
         processo(QStringLiteral("20261216"), 3, 503, QStringLiteral("99"), QStringLiteral("'N'"));  // inactive
-        m_bancos.executarRegistro(QStringLiteral(
+        m_reg->exec(QStringLiteral(
             "INSERT INTO LCRENAVAM_VALOR (LVPROCESSO_DATA, LVPROCESSO_NRO, LVCOD_PLANO_CONTAS, LVVALOR_DESPESA) "
             "VALUES ('20261215', 1, '6.01.01', 1000.50)"));
-        m_bancos.executarRegistro(QStringLiteral(
+        m_reg->exec(QStringLiteral(
             "INSERT INTO LCRENAVAM_VALOR (LVPROCESSO_DATA, LVPROCESSO_NRO, LVCOD_PLANO_CONTAS, LVVALOR_DESPESA) "
             "VALUES ('20261215', 1, '6.01.02', 234.06)"));
     }
 
     void processo(const QString& data, int nro, int ficha, const QString& status, const QString& ativo)
     {
-        m_bancos.executarRegistro(QStringLiteral(
+        m_reg->exec(QStringLiteral(
             "INSERT INTO LCRENAVAM (LRPROCESSO_DATA, LRPROCESSO_NRO, LRFICHA, LRCHASSI, LRCODPROPRIETARIO, LRSTATUS, "
             "LRATIVO, LRVENDEDOR, LROBSERVACAO) VALUES ('%1', %2, %3, '9BWZZZ377VT004251', 10, %4, %5, 7, 'OBS %2')")
                                       .arg(data)
@@ -98,7 +99,6 @@ protected:
         return arquivo;
     }
 
-    kolvar::test::BancosDeTeste m_bancos;
     kolvar::test::ScriptedMessages m_msgs;
     QTemporaryDir m_saida;
     int m_n = 0;
@@ -161,10 +161,10 @@ TEST_F(Recibo, LookupByFichaOrPlateAndWhatItRefuses)
 TEST_F(Recibo, StatusAboveTheTableKeepsThePreviousText)
 {
     auto tela = abrir(QStringLiteral("20261215"), 1);
-    m_bancos.executarRegistro(QStringLiteral("UPDATE LCRENAVAM SET LRSTATUS=18 WHERE LRPROCESSO_NRO=1"));
+    m_reg->exec(QStringLiteral("UPDATE LCRENAVAM SET LRSTATUS=18 WHERE LRPROCESSO_NRO=1"));
     tela->BtnConsultarClick();
     EXPECT_EQ(tela->LblStatus->text(), QStringLiteral("PRONTO"));
-    m_bancos.executarRegistro(QStringLiteral("UPDATE LCRENAVAM SET LRSTATUS=NULL WHERE LRPROCESSO_NRO=1"));
+    m_reg->exec(QStringLiteral("UPDATE LCRENAVAM SET LRSTATUS=NULL WHERE LRPROCESSO_NRO=1"));
     tela->BtnConsultarClick();
     EXPECT_EQ(tela->LblStatus->text(), QStringLiteral("CADASTRAMENTO(INICIAL)"));
 }
