@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include "fb/cp1252.h"
+#include "inifile.h"
 #include "paths.h"
 #include "settings.h"
 
@@ -56,32 +57,6 @@ bool isDrivePath(const QString& s)
     return drive.match(s).hasMatch();
 }
 
-// Value of key in section of an INI text. Sections and keys are compared
-// without case and values are trimmed, as the Windows profile functions do;
-// backslashes are plain characters (Windows paths).
-std::optional<QString> iniValue(const QString& text, const QString& section, const QString& key)
-{
-    bool inSection = false;
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-            continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            inSection = line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            continue;
-        if (line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1).trimmed();
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 QString readFirstLine(const QString& path, bool* exists)
@@ -124,7 +99,9 @@ QString financeDatabaseName()
     bool exists = false;
     const QByteArray ini = readWhole(paths::programFolder() + QLatin1Char('/') + QString::fromLatin1(kParamsIni), &exists);
     if (exists) {
-        if (const auto value = iniValue(decodeConfigText(ini), QStringLiteral("QUORVO"), QStringLiteral("PATH")))
+        // Backslashes are plain characters here (Windows paths), which
+        // QSettings would take as escapes.
+        if (const auto value = ArquivoIni::deTexto(decodeConfigText(ini)).valor(QStringLiteral("QUORVO"), QStringLiteral("PATH")))
             name = *value;
     }
     if (isDrivePath(name))
