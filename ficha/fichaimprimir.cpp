@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "dataset/memtable.h"
+#include "consultalivre.h"
 #include "dataset/query.h"
 #include "dateedit.h"
 #include "folhaficha.h"
@@ -18,23 +19,12 @@
 #include "untficha.h"
 
 using kolvar::Query;
+using kolvar::ficha::Fechar;
+using kolvar::ficha::preparar;
 using kolvar::ficha::FolhaFicha;
 using kolvar::ficha::ProcessoFolha;
 
 namespace {
-
-struct Fechar {
-    Query* q;
-    ~Fechar() { q->close(); }
-};
-
-void preparar(Query* q, const QStringList& linhas)
-{
-    q->close();
-    q->sql().clear();
-    for (const QString& linha : linhas)
-        q->sql() << linha;
-}
 
 // The first column of a look-up on QPesquisa; empty when it finds nothing.
 QString consultar(const QStringList& linhas, const QString& parametro, const kolvar::fb::Value& valor,

@@ -1,6 +1,7 @@
 // Looking a process up on the Ficha, its payment list and fees, and the
 // totals table "Status da Ficha".
 #include "dataset/memtable.h"
+#include "consultalivre.h"
 #include "dataset/query.h"
 #include "dateedit.h"
 #include "formato.h"
@@ -19,6 +20,8 @@
 
 namespace formato = kolvar::formato;
 using kolvar::Query;
+using kolvar::ficha::Fechar;
+using kolvar::ficha::preparar;
 
 namespace {
 
@@ -30,20 +33,6 @@ QString fmt(Currency v)
 Currency m(const QLabel* label)
 {
     return RetornarMoeda(label->text());
-}
-
-// Closes a query on every way out of a scope.
-struct Fechar {
-    Query* q;
-    ~Fechar() { q->close(); }
-};
-
-void preparar(Query* q, const QStringList& linhas)
-{
-    q->close();
-    q->sql().clear();
-    for (const QString& linha : linhas)
-        q->sql() << linha;
 }
 
 }  // namespace
