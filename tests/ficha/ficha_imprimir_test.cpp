@@ -198,6 +198,15 @@ TEST_F(FichaImprimir, CancelDrawsNothingAndAPrintMovesTheBudgetRowOnceAfterTheJo
     EXPECT_TRUE(acharFrase(palavrasPdf(arquivo), QStringLiteral("SENHA PAGA")));
 }
 
+TEST_F(FichaImprimir, AKeyLongerThanTheColumnPrintsTheEmptySheetWithoutADatabaseError)
+{
+    TFrmFicha* f = abrir(QStringLiteral("202612011"), 1);
+    ASSERT_EQ(f->CadState(), csBrowse);
+    const auto palavras = palavrasPdf(imprimirEmPdf(f));
+    EXPECT_TRUE(m_msgs->shown().empty()) << m_msgs->lastText().toStdString();
+    naPosicao(palavras, QStringLiteral("Cliente:"), 5, 10);
+}
+
 TEST_F(FichaImprimir, AProcessThatIsNotFoundPrintsCaptionsBoxesAndScreenValues)
 {
     TFrmFicha* f = abrir(QStringLiteral("20991231"), 9);

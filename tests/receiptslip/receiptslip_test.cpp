@@ -158,6 +158,18 @@ TEST_F(Recibo, LookupByFichaOrPlateAndWhatItRefuses)
     EXPECT_TRUE(tela->BtnConsultar->isEnabled());
 }
 
+TEST_F(Recibo, ALookupTheDatabaseRefusesIsReportedAndTheButtonComesBack)
+{
+    auto tela = abrir();
+    // A date without its number: the number is bound as an empty text.
+    tela->EdtProcesso->setText(QStringLiteral("20261215"));
+    tela->BtnConsultar->click();
+    ASSERT_FALSE(m_msgs.shown().empty());
+    EXPECT_EQ(m_msgs.shown().back().kind, MessageKind::Error);
+    EXPECT_TRUE(tela->BtnConsultar->isEnabled()) << "the lookup can be tried again";
+    EXPECT_FALSE(tela->BtnImprimir->isEnabled());
+}
+
 TEST_F(Recibo, StatusAboveTheTableKeepsThePreviousText)
 {
     auto tela = abrir(QStringLiteral("20261215"), 1);
