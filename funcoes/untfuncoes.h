@@ -14,6 +14,8 @@
 #include "formato.h"  // kolvar::ErroConversao
 #include "funcoes_export.h"
 
+class QPainter;
+
 // The amount written in the text (digits and the comma only, comma decimal
 // separator, more than four decimals rounded half away from zero); 0 when
 // there is none, when there are two or more commas, or when the digits lie
@@ -69,7 +71,6 @@ public:
 // downwards). A text is placed by its top-left corner, in the painter's
 // current font; the routines leave the painter's font, pen, brush and clip
 // as they found them.
-class QPainter;
 
 // The canvas's plain text output: the text with its top-left corner at
 // (x, y), neither clipped nor wrapped.
