@@ -95,7 +95,7 @@ void TGuiaAlinhamento::criarCruz()
 {
     // The cross: up and down move the values along "Linha", left and right
     // along "Coluna"; the diagram beside it says which way is "+".
-    const int cx = 620, cy = 150;
+    const int cx = 560, cy = 150;
     const auto botao = [this](const char* nome, Qt::ArrowType seta, int x, int y) {
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(nome));
