@@ -39,6 +39,8 @@ TFrmPrintBase::TFrmPrintBase(QWidget* parent) : TFrmPadrao(parent)
     QPalette branco = PnImpressao->palette();
     branco.setColor(QPalette::Window, Qt::white);
     PnImpressao->setPalette(branco);
+    // Its own role: a child takes its parent's (the scroll box's grey) otherwise.
+    PnImpressao->setBackgroundRole(QPalette::Window);
     PnImpressao->setAutoFillBackground(true);
     PnImpressao->setGeometry(3, 7, 745, 550);
     fundo->resize(3 + 745 + 3, 7 + 550 + 7);

@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QImage>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include "gravador.h"
@@ -92,6 +94,11 @@ TEST_F(PrintBase, TheScreenHasItsBarPagesAndPaper)
     EXPECT_EQ(tela->Guias->tabText(1), QStringLiteral("Alinhamento"));
     EXPECT_EQ(tela->Guias->currentIndex(), 0);
     EXPECT_EQ(tela->PnImpressao->geometry(), QRect(3, 7, 745, 550));
+    // White paper on a grey scroll box.
+    tela->show();
+    const QImage tela_ = tela->SbxImpressao->grab().toImage();
+    EXPECT_EQ(QColor(tela_.pixel(tela->PnImpressao->mapTo(tela->SbxImpressao, QPoint(400, 300)))), QColor(Qt::white));
+    EXPECT_NE(QColor(tela_.pixel(tela->SbxImpressao->width() - 30, tela->SbxImpressao->height() / 2)), QColor(Qt::white));
     auto* g = tela->GuiaAlinhamento;
     EXPECT_EQ(g->BtnPadrao->text(), QStringLiteral("&Padrão"));
     EXPECT_EQ(g->BtnSalvar->text(), QStringLiteral("&Salvar"));
