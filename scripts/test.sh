@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. The server-mode tests
-# need a Firebird server on 127.0.0.1: it is started here and stopped at the end.
+# need a Firebird server on 127.0.0.1 and the printing test a cups-pdf printer:
+# both are started here and stopped at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh -DKOLVAR_BUILD_FUZZ=ON
