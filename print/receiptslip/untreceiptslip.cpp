@@ -465,8 +465,8 @@ kolvar::recibo::Recibo TFrmReceiptSlip::LerRecibo()
     const Currency recebido = RetornarMoeda(edtValorRec->text());
     r.valor = formato::valor(recebido);
     r.cliente = edtCliente->text();
-    LabelGeraNumExt1->SetNumero(recebido.toDouble());
-    r.extenso = LabelGeraNumExt1->text();
+    // The label's own words, without touching the label before the job.
+    r.extenso = TLabelGeraNumExt::Extenso(recebido.toDouble(), LabelGeraNumExt1->Moeda());
     r.placa = m_processo.placa;
     r.modelo = m_processo.modelo;
     r.chassi = m_processo.chassi;
@@ -489,6 +489,7 @@ void TFrmReceiptSlip::BtnImprimirClick()
         });
     if (!impresso)
         return;
+    LabelGeraNumExt1->SetNumero(RetornarMoeda(edtValorRec->text()).toDouble());
     // Printed: the screen is cleared for the next receipt (the printing
     // button stays enabled; a second print prints the same process row).
     EdtProcesso->clear();

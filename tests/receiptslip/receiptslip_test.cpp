@@ -258,6 +258,7 @@ TEST_F(Recibo, ThreeCopiesTakeTwoPagesAndACancelledDialogLeavesTheScreen)
     m_msgs.answerPrint(PrintChoice::Cancel);
     tela->BtnImprimir->click();
     EXPECT_EQ(tela->edtCliente->text(), QStringLiteral("JOAO DA SILVA"));
+    EXPECT_TRUE(tela->LabelGeraNumExt1->text().isEmpty()) << "nothing changes before the dialog is confirmed";
 
     // A preview closed without printing leaves the screen as well.
     m_msgs.answerPrint(PrintChoice::Preview);
