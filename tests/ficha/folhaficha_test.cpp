@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "folhaficha.h"
+#include "documento_a4.h"
 #include "gravador.h"
 #include "trabalho.h"
 #include "unidades.h"
@@ -60,18 +61,13 @@ FolhaFicha folhaCompleta()
     return f;
 }
 
-class FolhaFichaTest : public ::testing::TestWithParam<int> {
+class FolhaFichaTest : public kolvar::test::DocumentoEmA4 {
 protected:
     std::unique_ptr<Gravador> desenhar(const FolhaFicha& f)
     {
-        auto g = Gravador::a4(GetParam());
-        EXPECT_TRUE(kolvar::impressao::desenhar(
-            *g, [&f](QPainter& c, const kolvar::impressao::NovaPagina&) { kolvar::ficha::desenharFolhaFicha(c, f); },
-            [&] { g->novaPagina(); }));
-        u = std::make_unique<kolvar::impressao::Unidades>(kolvar::impressao::Unidades::de(*g));
-        return g;
+        return DocumentoEmA4::desenhar(
+            [&f](QPainter& c, const kolvar::impressao::NovaPagina&) { kolvar::ficha::desenharFolhaFicha(c, f); });
     }
-    QPoint em(double x, double y) const { return {u->x(x), u->y(y)}; }
     // The text's position and font.
     static TextoGravado pegar(const Gravador& g, const QString& texto, int qual)
     {
@@ -99,7 +95,6 @@ protected:
         EXPECT_EQ(t.canto.x() + t.largura, u->x(x)) << texto.toStdString();
         EXPECT_EQ(t.canto.y(), u->y(y)) << texto.toStdString();
     }
-    std::unique_ptr<kolvar::impressao::Unidades> u;
 };
 
 TEST_P(FolhaFichaTest, HeaderShopAndDueDatesAtTheirPlacesAndFonts)

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include "documento_a4.h"
 #include "gravador.h"
 #include "recibo.h"
 #include "unidades.h"
@@ -35,19 +36,14 @@ Recibo recibo(int vias)
     return r;
 }
 
-class ReciboTest : public ::testing::TestWithParam<int> {
+class ReciboTest : public kolvar::test::DocumentoEmA4 {
 protected:
     std::unique_ptr<Gravador> desenhar(const Recibo& r)
     {
-        auto g = Gravador::a4(GetParam());
-        EXPECT_TRUE(kolvar::impressao::desenhar(
-            *g, [&r](QPainter& c, const kolvar::impressao::NovaPagina& nova) { kolvar::recibo::desenharRecibo(c, r, nova); },
-            [&] { g->novaPagina(); }));
-        u = std::make_unique<kolvar::impressao::Unidades>(kolvar::impressao::Unidades::de(*g));
-        return g;
+        return DocumentoEmA4::desenhar([&r](QPainter& c, const kolvar::impressao::NovaPagina& nova) {
+            kolvar::recibo::desenharRecibo(c, r, nova);
+        });
     }
-    QPoint em(double x, double y) const { return {u->x(x), u->y(y)}; }
-    std::unique_ptr<kolvar::impressao::Unidades> u;
 };
 
 TEST_P(ReciboTest, OneCopyAtItsPlacesAndFonts)
