@@ -6,8 +6,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <QApplication>
+#include <QPrintPreviewDialog>
+
 #include "canvas.h"
 #include "message_service.h"
+#include "modal_windows.h"
 
 namespace kolvar::impressao {
 
@@ -86,8 +90,15 @@ bool imprimir(const QString& nomeDocumento, const Desenho& desenho, const Opcoes
         return false;
     case PrintChoice::Print:
         return desenharNaImpressora(printer, desenho);
-    case PrintChoice::Preview:
-        return messages().previewPrint(&printer, [&desenho](QPrinter* p) { desenhar(*p, desenho); });
+    case PrintChoice::Preview: {
+        // A modal window in the middle of an operation: through the seam.
+        QPrintPreviewDialog previa(&printer, QApplication::activeWindow());
+        previa.setWindowTitle(QStringLiteral("Visualizar impressão"));
+        QObject::connect(&previa, &QPrintPreviewDialog::paintRequested, &previa,
+                         [&desenho](QPrinter* p) { desenhar(*p, desenho); });
+        // Accepted once the clerk printed (or saved) from the preview.
+        return exibirModal(previa) == QDialog::Accepted;
+    }
     }
     return false;
 }

@@ -44,7 +44,8 @@ struct Opcoes {
 
 // The print path of every screen: the printer dialog (through the message
 // service) on A4 paper; then the printer, the print preview ("Visualizar" in
-// the dialog) or a PDF file ("Print to File (PDF)" in the dialog or the
+// the dialog; a QPrintPreviewDialog shown through the modal-window seam) or a
+// PDF file ("Print to File (PDF)" in the dialog or the
 // preview). With no printer installed the clerk is told so and the dialog
 // opens on a PDF file in ~/PDF named after the document. True when the
 // document was printed or saved; false when the clerk cancelled (the dialog

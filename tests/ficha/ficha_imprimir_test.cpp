@@ -11,6 +11,7 @@
 #include "dataset/memtable.h"
 #include "ficha_test.h"
 #include "pdf.h"
+#include "visualizacao.h"
 #include "untficha.h"
 
 using kolvar::PrintChoice;
@@ -181,8 +182,9 @@ TEST_F(FichaImprimir, CancelDrawsNothingAndAPrintMovesTheBudgetRowOnceAfterTheJo
     EXPECT_EQ(f->CdsOrcamento->recNo(), 0);
 
     // A preview that is closed without printing changes nothing either.
+    ScriptedWindows janelas;
     m_msgs->answerPrint(PrintChoice::Preview);
-    m_msgs->answerPreview(false, 3);
+    kolvar::test::responderVisualizacao(janelas, 3, false);
     f->BtnImprimir->click();
     EXPECT_EQ(f->CdsOrcamento->recNo(), 0);
 
@@ -192,7 +194,7 @@ TEST_F(FichaImprimir, CancelDrawsNothingAndAPrintMovesTheBudgetRowOnceAfterTheJo
         p->setOutputFormat(QPrinter::PdfFormat);
         p->setOutputFileName(arquivo);
     });
-    m_msgs->answerPreview(true, 3);
+    kolvar::test::responderVisualizacao(janelas, 3, true);
     f->BtnImprimir->click();
     EXPECT_EQ(f->CdsOrcamento->recNo(), f->CdsOrcamento->recordCount() - 1);
     EXPECT_TRUE(acharFrase(palavrasPdf(arquivo), QStringLiteral("SENHA PAGA")));

@@ -11,6 +11,7 @@
 #include "canvas.h"
 #include "gravador.h"
 #include "pdf.h"
+#include "visualizacao.h"
 #include "scripted_messages.h"
 #include "trabalho.h"
 
@@ -103,16 +104,17 @@ TEST_F(Trabalho, PrintingToAPdfFileFromTheDialog)
 
 TEST_F(Trabalho, ThePreviewRepaintsAndPrintsOnlyWhenTheClerkPrintsFromIt)
 {
+    kolvar::test::ScriptedWindows janelas;
     const QString arquivo = m_dir.filePath(QStringLiteral("visto.pdf"));
     m_msgs.answerPrint(PrintChoice::Preview, paraPdf(arquivo));
-    m_msgs.answerPreview(true, 3);
+    kolvar::test::responderVisualizacao(janelas, 3, true);
     EXPECT_TRUE(kolvar::impressao::imprimir(QStringLiteral("Ficha"), m_doc.desenho(), comImpressora()));
     EXPECT_EQ(m_doc.vezes, 4);
     EXPECT_TRUE(QFile::exists(arquivo));
 
     m_doc.vezes = 0;
     m_msgs.answerPrint(PrintChoice::Preview);
-    m_msgs.answerPreview(false, 2);
+    kolvar::test::responderVisualizacao(janelas, 2, false);
     EXPECT_FALSE(kolvar::impressao::imprimir(QStringLiteral("Ficha"), m_doc.desenho(), comImpressora()));
     EXPECT_EQ(m_doc.vezes, 2);
 }

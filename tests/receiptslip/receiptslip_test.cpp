@@ -17,6 +17,7 @@
 #include "classregistry.h"
 #include "labelgeranumext.h"
 #include "pdf.h"
+#include "visualizacao.h"
 #include "scripted_messages.h"
 #include "untreceiptslip.h"
 
@@ -261,8 +262,9 @@ TEST_F(Recibo, ThreeCopiesTakeTwoPagesAndACancelledDialogLeavesTheScreen)
     EXPECT_TRUE(tela->LabelGeraNumExt1->text().isEmpty()) << "nothing changes before the dialog is confirmed";
 
     // A preview closed without printing leaves the screen as well.
+    kolvar::test::ScriptedWindows janelas;
     m_msgs.answerPrint(PrintChoice::Preview);
-    m_msgs.answerPreview(false, 2);
+    kolvar::test::responderVisualizacao(janelas, 2, false);
     tela->BtnImprimir->click();
     EXPECT_EQ(tela->edtCliente->text(), QStringLiteral("JOAO DA SILVA"));
 

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QPrinter>
-#include <QTemporaryDir>
-
 namespace kolvar::test {
 
 ScriptedMessages::ScriptedMessages() { setMessageService(this); }
@@ -17,7 +14,6 @@ ScriptedMessages::~ScriptedMessages()
     EXPECT_TRUE(m_inputAnswers.empty()) << m_inputAnswers.size() << " input answer(s) never asked for";
     EXPECT_TRUE(m_printerAnswers.empty()) << m_printerAnswers.size() << " printer answer(s) never asked for";
     EXPECT_TRUE(m_printAnswers.empty()) << m_printAnswers.size() << " print dialog answer(s) never asked for";
-    EXPECT_TRUE(m_previewAnswers.empty()) << m_previewAnswers.size() << " preview answer(s) never asked for";
 }
 
 void ScriptedMessages::answerQuestion(bool yes) { m_answers.push_back(yes); }
@@ -28,7 +24,6 @@ void ScriptedMessages::answerPrint(PrintChoice choice, std::function<void(QPrint
 {
     m_printAnswers.emplace_back(choice, std::move(setUp));
 }
-void ScriptedMessages::answerPreview(bool print, int repaints) { m_previewAnswers.emplace_back(print, repaints); }
 
 QString ScriptedMessages::lastText() const
 {
@@ -106,32 +101,6 @@ PrintChoice ScriptedMessages::choosePrint(QPrinter* printer)
     if (setUp)
         setUp(printer);
     return choice;
-}
-
-bool ScriptedMessages::previewPrint(QPrinter* printer, const std::function<void(QPrinter*)>& paint)
-{
-    if (m_previewAnswers.empty()) {
-        ADD_FAILURE() << "Unexpected print preview";
-        return false;
-    }
-    const auto [print, repaints] = m_previewAnswers.front();
-    m_previewAnswers.pop_front();
-    // The preview's own pages: the printer's settings, another output.
-    const QPrinter::OutputFormat format = printer->outputFormat();
-    const QString file = printer->outputFileName();
-    const QString name = printer->printerName();
-    QTemporaryDir dir;
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(dir.filePath(QStringLiteral("preview.pdf")));
-    for (int i = 0; i < repaints; ++i)
-        paint(printer);
-    printer->setOutputFormat(format);
-    if (format == QPrinter::NativeFormat)
-        printer->setPrinterName(name);
-    printer->setOutputFileName(file);
-    if (print)
-        paint(printer);
-    return print;
 }
 
 }  // namespace kolvar::test

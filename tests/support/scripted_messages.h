@@ -38,10 +38,6 @@ public:
     // Queue the answer to the next printer dialog of the print path; setUp
     // plays the clerk's choices on the printer (its name, a PDF file, copies).
     void answerPrint(PrintChoice choice, std::function<void(QPrinter*)> setUp = {});
-    // Queue what the next print preview does: it repaints the document
-    // `repaints` times into throwaway pages (as zooming and page setup do),
-    // then, when print is true, prints it once on the printer.
-    void answerPreview(bool print, int repaints = 3);
 
     const std::vector<ShownMessage>& shown() const { return m_shown; }
     const std::vector<QString>& questions() const { return m_questions; }
@@ -57,7 +53,6 @@ public:
                                  const QString& value) override;
     bool choosePrinter(QPrinter* printer) override;
     PrintChoice choosePrint(QPrinter* printer) override;
-    bool previewPrint(QPrinter* printer, const std::function<void(QPrinter*)>& paint) override;
 
 private:
     std::vector<ShownMessage> m_shown;
@@ -68,7 +63,6 @@ private:
     std::deque<std::optional<QString>> m_inputAnswers;
     std::deque<bool> m_printerAnswers;
     std::deque<std::pair<PrintChoice, std::function<void(QPrinter*)>>> m_printAnswers;
-    std::deque<std::pair<bool, int>> m_previewAnswers;
 };
 
 }  // namespace kolvar::test
