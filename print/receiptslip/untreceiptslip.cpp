@@ -13,8 +13,8 @@
 
 #include "classregistry.h"
 #include "dataset/query.h"
-#include "fb/error.h"
 #include "formato.h"
+#include "fronteira.h"
 #include "labelgeranumext.h"
 #include "message_service.h"
 #include "trabalho.h"
@@ -23,36 +23,12 @@
 
 KOLVAR_REGISTER_CLASS(TFrmReceiptSlip);
 
+using kolvar::GanchoEventos;
 using kolvar::Query;
+using kolvar::protegido;
 namespace formato = kolvar::formato;
 
 namespace {
-
-// A handler's failure ends where the event loop called it: the clerk sees
-// the error text and the screen stays usable.
-void protegido(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const kolvar::fb::Error& e) {
-        kolvar::mostrarErro(e.message());
-    } catch (const std::exception& e) {
-        kolvar::mostrarErro(QString::fromUtf8(e.what()));
-    }
-}
-
-// A control's own key-press and exit handlers, as an event filter.
-class Gancho final : public QObject {
-public:
-    using Funcao = std::function<bool(QObject*, QEvent*)>;
-    Gancho(QObject* alvo, Funcao f) : QObject(alvo), m_f(std::move(f)) { alvo->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override { return m_f(o, e); }
-
-private:
-    Funcao m_f;
-};
 
 const char* const kStatus[] = {"CADASTRAMENTO(INICIAL)", "DETRAN", "PENDÊNCIA", "COBRANÇA", "MALA DIRETA", "ENTREGUE",
                                "PRONTO", "INDEFERIDO", "IND. GRAVAME", "IND. GEVER", "DEVOLVIDO ", "ANDAMENTO ",
@@ -234,9 +210,9 @@ void TFrmReceiptSlip::ligarEventos()
             return k.isNull();
         };
     };
-    new Gancho(edtValorRec, filtro(&TFrmReceiptSlip::edtValorKeyPress));
-    new Gancho(edtValor, filtro(&TFrmReceiptSlip::edtValorKeyPress));
-    new Gancho(edtFicha, filtro(&TFrmReceiptSlip::edtFichaKeyPress));
+    new GanchoEventos(edtValorRec, filtro(&TFrmReceiptSlip::edtValorKeyPress));
+    new GanchoEventos(edtValor, filtro(&TFrmReceiptSlip::edtValorKeyPress));
+    new GanchoEventos(edtFicha, filtro(&TFrmReceiptSlip::edtFichaKeyPress));
 
     const auto saida = [this](void (TFrmReceiptSlip::*handler)()) {
         return [this, handler](QObject*, QEvent* e) {
@@ -251,8 +227,8 @@ void TFrmReceiptSlip::ligarEventos()
             return false;
         };
     };
-    new Gancho(edtValorRec, saida(&TFrmReceiptSlip::edtValorRecExit));
-    new Gancho(edtValor, saida(&TFrmReceiptSlip::edtValorExit));
+    new GanchoEventos(edtValorRec, saida(&TFrmReceiptSlip::edtValorRecExit));
+    new GanchoEventos(edtValor, saida(&TFrmReceiptSlip::edtValorExit));
 }
 
 void TFrmReceiptSlip::showEvent(QShowEvent* event)
