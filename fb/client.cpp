@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cp1252.h"
+#include "engine.h"
 
 namespace kolvar::fb::detail {
 
@@ -12,7 +13,8 @@ using namespace Firebird;
 
 IMaster* master()
 {
-    static IMaster* m = fb_get_master_interface();
+    // The engine reads FIREBIRD and FIREBIRD_LOCK at the first call.
+    static IMaster* m = (engine::prepare(), fb_get_master_interface());
     return m;
 }
 
@@ -32,49 +34,53 @@ IProvider* provider()
 
 namespace {
 
+constexpr unsigned kStatusStockSize = 8;
+
 // Statuses ready for reuse on this thread. A handful is enough: sequences
 // nest only a few deep (a statement writing a blob parameter, say).
+//
+// Trivially destructible on purpose. A thread-local object with a destructor
+// keeps its library loaded until the thread ends (glibc defers the unload of a
+// library whose thread-local destructors are pending), which kept every
+// screen module loaded to the end of the run; and at exit it is destroyed
+// before the static objects of the libraries that use this layer, so a data
+// module freed then wrote into a dead vector. This array is never destroyed.
 struct StatusStock {
-    std::vector<IStatus*> free;
-    ~StatusStock()
-    {
-        for (IStatus* s : free)
-            s->dispose();
-    }
+    IStatus* items[kStatusStockSize];
+    unsigned count;
 };
+thread_local StatusStock stock = {};
 
-StatusStock& statusStock()
+void emptyStock() noexcept
 {
-    static thread_local StatusStock stock;
-    return stock;
+    while (stock.count > 0)
+        stock.items[--stock.count]->dispose();
 }
 
-constexpr size_t kStatusStockSize = 8;
+// The statuses of the thread that unloads this library (or ends the process)
+// go back to the client while it is still there. A status given back after
+// this ran is kept in the array as before; only its memory is left to the
+// end of the process.
+struct EmptyStockAtUnload {
+    ~EmptyStockAtUnload() { emptyStock(); }
+} emptyStockAtUnload;
 
 }  // namespace
 
 IStatus* Status::take()
 {
-    std::vector<IStatus*>& free = statusStock().free;
-    if (free.empty())
+    if (stock.count == 0)
         return master()->getStatus();
-    IStatus* s = free.back();
-    free.pop_back();
-    return s;
+    return stock.items[--stock.count];
 }
 
 void Status::giveBack(IStatus* clean) noexcept
 {
-    std::vector<IStatus*>& free = statusStock().free;
-    if (free.size() >= kStatusStockSize) {
+    if (stock.count >= kStatusStockSize) {
         clean->dispose();
         return;
     }
-    try {
-        free.push_back(clean);
-    } catch (...) {
-        clean->dispose();
-    }
+    stock.items[stock.count++] = clean;
 }
 
 Error toError(const FbException& e, const QString& context)
@@ -159,8 +165,10 @@ std::vector<unsigned char> buildDpb(const QString& databaseName, const QStringLi
         // Without this the client silently retries through a local server
         // (Loopback provider) when the embedded open fails, which hides the
         // real error behind a network one.
-        if (!isRemoteName(databaseName))
+        if (!isRemoteName(databaseName)) {
+            engine::requireUsable();
             dpb->insertString(&st, isc_dpb_config, "Providers=Engine12");
+        }
         const unsigned char* buffer = dpb->getBuffer(&st);
         std::vector<unsigned char> out(buffer, buffer + dpb->getBufferLength(&st));
         dpb->dispose();

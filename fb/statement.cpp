@@ -34,6 +34,28 @@ const QDate kTimeOnlyDate(1899, 12, 30);
 constexpr int kCharsetUnicodeFss = 3;
 constexpr int kCharsetUtf8 = 4;
 
+// The rewritten form of the texts seen lately, per thread. Held through a
+// plain pointer: a thread-local object with a destructor would keep this
+// library loaded until the thread ends (see the status stock in client.cpp).
+// The cache of the thread that unloads the library (or ends the process) is
+// freed then; another thread's is left to the end of the process.
+thread_local QHash<QString, ParsedSql>* recentTextsOfThread = nullptr;
+
+QHash<QString, ParsedSql>& recentTexts()
+{
+    if (!recentTextsOfThread)
+        recentTextsOfThread = new QHash<QString, ParsedSql>;
+    return *recentTextsOfThread;
+}
+
+struct FreeRecentTextsAtUnload {
+    ~FreeRecentTextsAtUnload()
+    {
+        delete recentTextsOfThread;
+        recentTextsOfThread = nullptr;
+    }
+} freeRecentTextsAtUnload;
+
 ColumnType columnTypeOf(unsigned sqlType, int scale, int subType)
 {
     switch (sqlType) {
@@ -281,7 +303,7 @@ const ParsedSql& Statement::parsed() const
     if (!m_parsedValid) {
         // The screens rebuild the same few texts over and over (clear, add
         // lines, bind): remember their rewritten form instead of parsing again.
-        static thread_local QHash<QString, ParsedSql> recent;
+        QHash<QString, ParsedSql>& recent = recentTexts();
         const QString text = m_sql.text();
         const auto it = recent.constFind(text);
         if (it != recent.constEnd()) {

@@ -23,6 +23,7 @@
 
 #include <firebird/Interface.h>
 
+#include "fb/engine.h"
 #include "paths.h"
 #include "schema/demo.h"
 #include "untcadastros.h"
@@ -46,7 +47,9 @@ double medianMs(std::vector<double> v)
 
 // ---- the floor: Firebird's interfaces, nothing of ours in between
 
-IMaster* master = fb_get_master_interface();
+// The same engine set-up as the layer's (shared root and lock folder) before
+// the first call into the client library.
+IMaster* master = (kolvar::fb::engine::prepare(), fb_get_master_interface());
 
 class RawDb {
 public:

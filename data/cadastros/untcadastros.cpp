@@ -5,6 +5,7 @@
 #include "fb/connection.h"
 #include "fb/transaction.h"
 #include "module_support.h"
+#include "library_module.h"
 
 TDtmCadastros* DtmCadastros = nullptr;
 
@@ -70,22 +71,9 @@ void TDtmCadastros::Desfazer()
     transacao->rollbackRetaining();
 }
 
-void criarDtmCadastros()
-{
-    liberarDtmCadastros();
-    DtmCadastros = new TDtmCadastros;
-}
-
-void liberarDtmCadastros()
-{
-    delete DtmCadastros;
-    DtmCadastros = nullptr;
-}
-
 namespace {
-// The module lives exactly as long as the library.
-struct LibraryLifetime {
-    LibraryLifetime() { criarDtmCadastros(); }
-    ~LibraryLifetime() { liberarDtmCadastros(); }
-} lifetime;
+kolvar::data::LibraryModule<TDtmCadastros, DtmCadastros> lifetime;
 }  // namespace
+
+void criarDtmCadastros() { lifetime.criar(); }
+void liberarDtmCadastros() { lifetime.liberar(); }

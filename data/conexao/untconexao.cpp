@@ -4,6 +4,7 @@
 #include "fb/connection.h"
 #include "fb/transaction.h"
 #include "module_support.h"
+#include "library_module.h"
 
 TDtmConexao* DtmConexao = nullptr;
 
@@ -39,28 +40,12 @@ TAvisosConexao& avisosConexao()
     return avisos;
 }
 
-void criarDtmConexao()
-{
-    liberarDtmConexao();
-    DtmConexao = new TDtmConexao;
-    emit avisosConexao().criada();
-}
-
-void liberarDtmConexao()
-{
-    if (!DtmConexao)
-        return;
-    emit avisosConexao().liberando();
-    delete DtmConexao;
-    DtmConexao = nullptr;
-}
-
 namespace {
-// The module lives exactly as long as the library: created when it is loaded,
-// freed when it is unloaded. Not owned by the application object, whose
-// lifetime a library cannot rely on (it may be gone before the library is).
-struct LibraryLifetime {
-    LibraryLifetime() { criarDtmConexao(); }
-    ~LibraryLifetime() { liberarDtmConexao(); }
-} lifetime;
+// Tells the modules bound to the shared connection when it comes and goes.
+void avisarCriada() { emit avisosConexao().criada(); }
+void avisarLiberando() { emit avisosConexao().liberando(); }
+kolvar::data::LibraryModule<TDtmConexao, DtmConexao> lifetime(avisarCriada, avisarLiberando);
 }  // namespace
+
+void criarDtmConexao() { lifetime.criar(); }
+void liberarDtmConexao() { lifetime.liberar(); }

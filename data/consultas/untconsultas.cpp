@@ -3,6 +3,7 @@
 #include "dataset/query.h"
 #include "fb/connection.h"
 #include "untconexao.h"
+#include "library_module.h"
 
 TDtmConsultas* DtmConsultas = nullptr;
 
@@ -53,23 +54,9 @@ void TDtmConsultas::desvincular()
     }
 }
 
-void criarDtmConsultas()
-{
-    liberarDtmConsultas();
-    DtmConsultas = new TDtmConsultas;
-}
-
-void liberarDtmConsultas()
-{
-    delete DtmConsultas;
-    DtmConsultas = nullptr;
-}
-
 namespace {
-// Created when the library is loaded (after Conexao, which it links against)
-// and freed when it is unloaded (before Conexao).
-struct LibraryLifetime {
-    LibraryLifetime() { criarDtmConsultas(); }
-    ~LibraryLifetime() { liberarDtmConsultas(); }
-} lifetime;
+kolvar::data::LibraryModule<TDtmConsultas, DtmConsultas> lifetime;
 }  // namespace
+
+void criarDtmConsultas() { lifetime.criar(); }
+void liberarDtmConsultas() { lifetime.liberar(); }

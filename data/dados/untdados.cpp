@@ -7,6 +7,7 @@
 #include "tables.h"
 #include "untconexao.h"
 #include "write_statements.h"
+#include "library_module.h"
 
 TDtmDados* DtmDados = nullptr;
 
@@ -126,23 +127,9 @@ void TDtmDados::FecharDataSets()
         DtmConexao->conexao->closeDataSets();
 }
 
-void criarDtmDados()
-{
-    liberarDtmDados();
-    DtmDados = new TDtmDados;
-}
-
-void liberarDtmDados()
-{
-    delete DtmDados;
-    DtmDados = nullptr;
-}
-
 namespace {
-// Created when the library is loaded (after Conexao, which it links against)
-// and freed when it is unloaded (before Conexao).
-struct LibraryLifetime {
-    LibraryLifetime() { criarDtmDados(); }
-    ~LibraryLifetime() { liberarDtmDados(); }
-} lifetime;
+kolvar::data::LibraryModule<TDtmDados, DtmDados> lifetime;
 }  // namespace
+
+void criarDtmDados() { lifetime.criar(); }
+void liberarDtmDados() { lifetime.liberar(); }

@@ -10,6 +10,7 @@
 #include "module_support.h"
 #include "tables.h"
 #include "write_statements.h"
+#include "library_module.h"
 
 TDtmFinanceLink* DtmFinanceLink = nullptr;
 
@@ -257,22 +258,9 @@ void TDtmFinanceLink::QFinanciamentoCalcFields(kolvar::DataSet& dataSet)
     QPlanoContas->close();
 }
 
-void criarDtmFinanceLink()
-{
-    liberarDtmFinanceLink();
-    DtmFinanceLink = new TDtmFinanceLink;
-}
-
-void liberarDtmFinanceLink()
-{
-    delete DtmFinanceLink;
-    DtmFinanceLink = nullptr;
-}
-
 namespace {
-// The module lives exactly as long as the library.
-struct LibraryLifetime {
-    LibraryLifetime() { criarDtmFinanceLink(); }
-    ~LibraryLifetime() { liberarDtmFinanceLink(); }
-} lifetime;
+kolvar::data::LibraryModule<TDtmFinanceLink, DtmFinanceLink> lifetime;
 }  // namespace
+
+void criarDtmFinanceLink() { lifetime.criar(); }
+void liberarDtmFinanceLink() { lifetime.liberar(); }
