@@ -31,6 +31,18 @@ void createDatabase(const QString& databaseName, const QStringList& params)
     }
 }
 
+void setForcedWrites(const QString& databaseName, const QStringList& params, bool on)
+{
+    QStringList withWrites;
+    for (const QString& p : params)
+        if (!p.trimmed().startsWith(QLatin1String("force_write"), Qt::CaseInsensitive))
+            withWrites << p;
+    withWrites << (on ? QStringLiteral("force_write=1") : QStringLiteral("force_write=0"));
+    Connection connection(databaseName, withWrites);
+    connection.connect();
+    connection.disconnect();
+}
+
 void dropDatabase(const QString& databaseName, const QStringList& params)
 {
     try {

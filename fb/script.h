@@ -15,6 +15,11 @@ class Connection;
 // Connection, and leaves it closed. Throws Error (e.g. the file exists).
 KOLVAR_FB_EXPORT void createDatabase(const QString& databaseName, const QStringList& params = {});
 
+// Switches the database's synchronous writes (Firebird's forced writes) on or
+// off: attaches with the same "name=value" parameters plus force_write, and
+// detaches. Throws Error.
+KOLVAR_FB_EXPORT void setForcedWrites(const QString& databaseName, const QStringList& params, bool on);
+
 // Removes a database created by createDatabase (it must not be in use). Never throws.
 KOLVAR_FB_EXPORT void dropDatabase(const QString& databaseName, const QStringList& params = {});
 

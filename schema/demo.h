@@ -44,8 +44,6 @@ struct DemoOptions {
     // Large fills commit (retaining) after this many processes, so the
     // transaction's undo log stays small; the result is the same.
     int commitEvery = 2000;
-    // createDemo: the new databases write asynchronously (see schema::Writes).
-    bool forcedWrites = false;
 };
 
 struct DemoProcess {
@@ -88,7 +86,8 @@ struct DemoSummary {
 KOLVAR_SCHEMA_EXPORT DemoSummary fillDemo(fb::Connection& registry, fb::Connection& finance,
                                           const DemoOptions& options = {});
 
-// Creates both databases from the schemas and fills them; they are left closed.
+// Creates both databases from the schemas and fills them (with synchronous
+// writes off while filling); they are left closed, with forced writes on.
 KOLVAR_SCHEMA_EXPORT DemoSummary createDemo(const QString& registryName, const QString& financeName,
                                             const DemoOptions& options = {},
                                             const QStringList& registryParams = {},

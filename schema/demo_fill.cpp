@@ -12,6 +12,7 @@
 #include "demo_internal.h"
 #include "demo_people.h"
 #include "fb/error.h"
+#include "fb/script.h"
 #include "schema.h"
 
 namespace kolvar::schema {
@@ -20,8 +21,6 @@ namespace {
 using namespace demo;
 using V = fb::Value;
 
-const QStringList kTransactionParams = {QStringLiteral("write"), QStringLiteral("read_committed"),
-                                        QStringLiteral("rec_version"), QStringLiteral("nowait")};
 
 constexpr int kHeavyPayments = 500;
 constexpr int kHeavyBudgetRows = 30;
@@ -130,7 +129,7 @@ class Filler {
 public:
     Filler(fb::Connection& registry, fb::Connection& finance, const DemoOptions& options)
         : m_reg(registry), m_fin(finance), m_options(options),
-          m_regTx(&registry, kTransactionParams), m_finTx(&finance, kTransactionParams)
+          m_regTx(&registry, fb::systemTransactionParams()), m_finTx(&finance, fb::systemTransactionParams())
     {
     }
 
@@ -787,16 +786,31 @@ DemoSummary fillDemo(fb::Connection& registry, fb::Connection& finance, const De
 DemoSummary createDemo(const QString& registryName, const QString& financeName, const DemoOptions& options,
                        const QStringList& registryParams, const QStringList& financeParams)
 {
-    const Writes writes = options.forcedWrites ? Writes::Forced : Writes::Async;
-    createRegistryDatabase(registryName, registryParams, writes);
-    createFinanceDatabase(financeName, financeParams, writes);
-    fb::Connection registry(registryName, registryParams);
-    fb::Connection finance(financeName, financeParams);
-    registry.connect();
-    finance.connect();
-    DemoSummary summary = fillDemo(registry, finance, options);
-    finance.disconnect();
-    registry.disconnect();
+    // Filled with synchronous writes off (many times faster), and switched
+    // back on whatever happens: the demo databases are real databases.
+    createRegistryDatabase(registryName, registryParams, Writes::Async);
+    createFinanceDatabase(financeName, financeParams, Writes::Async);
+    auto forcedWritesBack = [&] {
+        fb::setForcedWrites(registryName, registryParams, true);
+        fb::setForcedWrites(financeName, financeParams, true);
+    };
+    DemoSummary summary;
+    try {
+        fb::Connection registry(registryName, registryParams);
+        fb::Connection finance(financeName, financeParams);
+        registry.connect();
+        finance.connect();
+        summary = fillDemo(registry, finance, options);
+        finance.disconnect();
+        registry.disconnect();
+    } catch (...) {
+        try {
+            forcedWritesBack();
+        } catch (...) {
+        }
+        throw;
+    }
+    forcedWritesBack();
     return summary;
 }
 

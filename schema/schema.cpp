@@ -18,15 +18,19 @@ QString resourceText(const QString& name)
     return QString::fromUtf8(f.readAll());
 }
 
+// The schema runs with synchronous writes off (every DDL statement commits);
+// they are switched on at the end unless the caller asked for a throwaway file.
 void createFromScript(const QString& databaseName, const QStringList& params, const QString& ddl, Writes writes)
 {
-    fb::createDatabase(databaseName, QStringList(params)
-                                         << (writes == Writes::Forced ? QStringLiteral("force_write=1")
-                                                                      : QStringLiteral("force_write=0")));
-    fb::Connection connection(databaseName, params);
-    connection.connect();
-    fb::executeScript(connection, ddl);
-    connection.disconnect();
+    fb::createDatabase(databaseName, QStringList(params) << QStringLiteral("force_write=0"));
+    {
+        fb::Connection connection(databaseName, params);
+        connection.connect();
+        fb::executeScript(connection, ddl);
+        connection.disconnect();
+    }
+    if (writes == Writes::Forced)
+        fb::setForcedWrites(databaseName, params, true);
 }
 
 }  // namespace

@@ -16,13 +16,14 @@ namespace kolvar::schema {
 KOLVAR_SCHEMA_EXPORT QString registryDdl();
 KOLVAR_SCHEMA_EXPORT QString financeDdl();
 
-// Whether the new database writes its pages synchronously (Firebird's forced
-// writes). Keep Forced for real data; Async suits test fixtures and demo
-// databases, which are filled many times faster.
+// Whether the new database is left writing its pages synchronously
+// (Firebird's forced writes, so a power cut loses no committed work). Every
+// database the system creates is Forced; Async is for throwaway test files.
 enum class Writes { Forced, Async };
 
 // Creates the database file (page size 8192, default character set WIN1252)
-// and runs the schema in it; the database is left closed. `databaseName` is a
+// and runs the schema in it, with synchronous writes off while it runs; the
+// database is left closed, and with forced writes on unless Async is asked. `databaseName` is a
 // path (embedded engine) or "host:path" (server); `params` are connection
 // parameters such as "user_name=SYSDBA" and "password=...". Throws fb::Error,
 // for example when the file already exists.
