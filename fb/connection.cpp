@@ -55,9 +55,24 @@ void Connection::connect()
     }
 }
 
+namespace {
+
+// A database name as a message shows it: a name read from a configuration
+// file can be any length (a whole file on one line), and a message that
+// echoes all of it helps nobody.
+QString shownName(const QString& name)
+{
+    constexpr int kLongest = 200;
+    if (name.size() <= kLongest)
+        return name;
+    return QStringLiteral("%1… (%2 caracteres)").arg(name.left(kLongest - 40)).arg(name.size());
+}
+
+}  // namespace
+
 Error Connection::notConnectedError() const
 {
-    QString text = QStringLiteral("Sem conexão com o banco de dados \"%1\".").arg(m_databaseName);
+    QString text = QStringLiteral("Sem conexão com o banco de dados \"%1\".").arg(shownName(m_databaseName));
     if (!m_lastConnectError.isEmpty())
         text += QLatin1Char('\n') + m_lastConnectError;
     return Error(text);
@@ -122,9 +137,7 @@ int64_t Connection::generatorValue(const QString& generatorName, int64_t increme
 
     std::unique_ptr<Transaction> own;
     if (!transaction || !transaction->active()) {
-        own = std::make_unique<Transaction>(this, QStringList{QStringLiteral("read_committed"),
-                                                              QStringLiteral("rec_version"),
-                                                              QStringLiteral("nowait")});
+        own = std::make_unique<Transaction>(this, systemTransactionParams());
         own->start();
         transaction = own.get();
     }

@@ -58,6 +58,13 @@ std::vector<unsigned char> transactionParameterBlock(const QStringList& params)
     }
 }
 
+const QStringList& systemTransactionParams()
+{
+    static const QStringList params{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                    QStringLiteral("nowait")};
+    return params;
+}
+
 Transaction::Transaction(Connection* connection, const QStringList& params) : m_params(params)
 {
     setConnection(connection);

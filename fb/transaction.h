@@ -64,6 +64,11 @@ private:
     std::vector<Statement*> m_cursors;
 };
 
+// The parameters of every transaction of the system: read committed, reading
+// the latest committed version of a row, failing at once on a locked row
+// ("read_committed", "rec_version", "nowait"; writable, Firebird's default).
+KOLVAR_FB_EXPORT const QStringList& systemTransactionParams();
+
 // The TPB of a parameter list, for tests and the benchmark. Throws Error on an unknown parameter.
 KOLVAR_FB_EXPORT std::vector<unsigned char> transactionParameterBlock(const QStringList& params);
 

@@ -40,8 +40,7 @@ void IdBlock::giveBackUnused()
 {
     if (m_next > m_last)
         return;
-    fb::Transaction t(&m_connection, {QStringLiteral("write"), QStringLiteral("read_committed"),
-                                      QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    fb::Transaction t(&m_connection, fb::systemTransactionParams());
     t.start();
     fb::Statement st(&m_connection, &t);
     // Generator names are this program's constants, never outside input.

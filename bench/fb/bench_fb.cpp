@@ -17,6 +17,7 @@
 #include "dataset/query.h"
 #include "fb/connection.h"
 #include "fb/cp1252.h"
+#include "fb/engine.h"
 #include "fb/script.h"
 #include "fb/statement.h"
 #include "fb/transaction.h"
@@ -25,7 +26,7 @@ using namespace Firebird;
 
 namespace {
 
-const QStringList kTpb{QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
+const QStringList& kTpb = kolvar::fb::systemTransactionParams();
 constexpr int kRows = 10000;
 constexpr int kExecutions = 1000;
 constexpr int kRounds = 15;
@@ -60,7 +61,7 @@ std::pair<double, double> bestOfInterleaved(const std::function<void()>& raw, co
 
 // The raw side: one attachment, one prepared statement, buffers by offset.
 struct Raw {
-    IMaster* master = fb_get_master_interface();
+    IMaster* master = (kolvar::fb::engine::prepare(), fb_get_master_interface());
     IStatus* status = master->getStatus();
     ThrowStatusWrapper st{status};
     IAttachment* att = nullptr;

@@ -11,18 +11,13 @@
 
 namespace kolvar::data {
 
-QStringList transactionParams()
-{
-    return {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
-}
-
 bool connectSilently(fb::Connection& connection, fb::Transaction& transaction,
                      const QString& databaseName, const QStringList& params)
 {
     connection.setDatabaseName(databaseName);
     connection.setParams(params);
     connection.setLoginPrompt(false);
-    transaction.setParams(transactionParams());
+    transaction.setParams(fb::systemTransactionParams());
     try {
         connection.connect();
         transaction.start();

@@ -10,10 +10,6 @@ class Transaction;
 
 namespace kolvar::data {
 
-// The parameters of every transaction of the data modules: read committed,
-// the latest committed version of a row, and no waiting on a locked row.
-QStringList transactionParams();
-
 // Sets the database name and parameters, connects and starts the transaction.
 // A failure is not reported: both are left closed and false is returned, so
 // the first statement that needs them fails in the screen with the database's
