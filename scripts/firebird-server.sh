@@ -5,17 +5,24 @@
 #   scripts/firebird-server.sh start    # idempotent; waits until the port answers
 #   scripts/firebird-server.sh stop     # idempotent
 #   scripts/firebird-server.sh status   # exit 0 when it runs and the password works
+#   scripts/firebird-server.sh password # only makes sure the settings file holds a password
 #
-# The SYSDBA password comes from KOLVAR_FIREBIRD_PASSWORD; when that is unset the
-# test setting "kolvar-test" is used. It is given to isql-fb on its standard
-# input and to fbsvcmgr through ISC_PASSWORD, never on a command line.
+# The SYSDBA password is KOLVAR_FIREBIRD_PASSWORD when that is set (the test
+# command sets a throwaway one); otherwise "password" of section [firebird] of
+# the system's settings file ($KOLVAR_SETTINGS, else
+# $KOLVAR_ROOT/kolvar/config/kolvar.ini, KOLVAR_ROOT being ~/zelqua when unset),
+# which the programs of the system read too. When neither has one, a random
+# password is generated and stored there (the file is created owner-only,
+# mode 0600, owned by the owner of its folder). The password is given to
+# isql-fb on its standard input and to fbsvcmgr through ISC_PASSWORD, never on
+# a command line, and never printed.
 #
 # The server runs as user firebird: a database it opens must be readable and
 # writable by that user (put server-mode test databases in a folder with mode
 # 0777, or chown them to firebird).
 set -euo pipefail
 
-PASSWORD="${KOLVAR_FIREBIRD_PASSWORD:-kolvar-test}"
+PASSWORD=""
 RUN_DIR=/var/run/firebird3.0
 PID_FILE="$RUN_DIR/firebird.pid"
 GUARD_PID_FILE="$RUN_DIR/fbguard.pid"
@@ -24,6 +31,85 @@ PORT=3050
 HOST=127.0.0.1
 
 die() { echo "firebird-server: $*" >&2; exit 1; }
+
+settings_file() {
+    if [ -n "${KOLVAR_SETTINGS:-}" ]; then
+        echo "$KOLVAR_SETTINGS"
+    else
+        echo "${KOLVAR_ROOT:-$HOME/zelqua}/kolvar/config/kolvar.ini"
+    fi
+}
+
+# "password" of section [firebird] of the settings file, quotes removed; empty
+# when the file, the section or the key is missing.
+stored_password() {
+    local file=$1
+    [ -r "$file" ] || return 0
+    awk '
+        /^[ \t]*\[/ { section = tolower($0); gsub(/[ \t\[\]]/, "", section); next }
+        section == "firebird" && /^[ \t]*password[ \t]*=/ {
+            sub(/^[^=]*=[ \t]*/, ""); sub(/[ \t\r]*$/, "")
+            if ($0 ~ /^".*"$/) $0 = substr($0, 2, length($0) - 2)
+            print; exit
+        }' "$file"
+}
+
+# Writes password=$2 into section [firebird] of the settings file $1 (a new
+# file is created owner-only, owned by the owner of its folder; an existing
+# one keeps its owner and mode, and must already be owner-only).
+store_password() {
+    local file=$1 value=$2 dir tmp
+    dir=$(dirname "$file")
+    mkdir -p "$dir"
+    if [ -e "$file" ]; then
+        [ -z "$(find "$file" -maxdepth 0 -perm /077)" ] ||
+            die "$file can be read by others (chmod 600 it first); no password was stored"
+    fi
+    tmp=$(mktemp "$dir/.kolvar.ini.XXXXXX")
+    chmod 0600 "$tmp"
+    if [ -e "$file" ]; then
+        awk -v value="$value" '
+            /^[ \t]*\[/ {
+                if (section == "firebird" && !done) { print "password=" value; done = 1 }
+                section = tolower($0); gsub(/[ \t\[\]]/, "", section)
+                print; next
+            }
+            section == "firebird" && /^[ \t]*password[ \t]*=/ { if (!done) print "password=" value; done = 1; next }
+            { print }
+            END {
+                if (!done) {
+                    if (section != "firebird") print "[firebird]"
+                    print "password=" value
+                }
+            }' "$file" >"$tmp"
+        chown --reference="$file" "$tmp"
+    else
+        printf '[firebird]\npassword=%s\n' "$value" >"$tmp"
+        chown --reference="$dir" "$tmp"
+    fi
+    mv -f "$tmp" "$file"
+}
+
+# Chooses the SYSDBA password (see the top of this file) into PASSWORD.
+resolve_password() {
+    local file
+    if [ -n "${KOLVAR_FIREBIRD_PASSWORD:-}" ]; then
+        PASSWORD=$KOLVAR_FIREBIRD_PASSWORD
+        return 0
+    fi
+    file=$(settings_file)
+    # The programs of the system ignore a settings file others can read.
+    if [ -e "$file" ] && [ -n "$(find "$file" -maxdepth 0 -perm /077)" ]; then
+        die "$file can be read by others; the system ignores it (chmod 600 it)"
+    fi
+    PASSWORD=$(stored_password "$file")
+    [ -n "$PASSWORD" ] && return 0
+    [ "${1:-}" = generate ] || return 0
+    PASSWORD=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24)
+    [ ${#PASSWORD} -ge 16 ] || die "could not generate a password"
+    store_password "$file" "$PASSWORD"
+    echo "firebird-server: a new SYSDBA password was stored in $file" >&2
+}
 
 port_answers() {
     (exec 3<>"/dev/tcp/$HOST/$PORT") 2>/dev/null
@@ -127,8 +213,9 @@ start_server() {
 }
 
 case "${1:-}" in
-    start) start_server ;;
+    start) resolve_password generate; start_server ;;
     stop) need_root; stop_server ;;
-    status) port_answers && password_works ;;
-    *) echo "usage: $0 start|stop|status" >&2; exit 2 ;;
+    status) resolve_password; [ -n "$PASSWORD" ] && port_answers && password_works ;;
+    password) resolve_password generate ;;
+    *) echo "usage: $0 start|stop|status|password" >&2; exit 2 ;;
 esac

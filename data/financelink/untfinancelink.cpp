@@ -189,6 +189,9 @@ void TDtmFinanceLink::DesfazerFinances()
 {
     std::exception_ptr first;
     for (kolvar::fb::Transaction* t : {Transacao, TransacaoKolvar}) {
+        // A side whose connection failed at creation has nothing to undo.
+        if (!t->active())
+            continue;
         try {
             t->rollbackRetaining();
         } catch (...) {

@@ -80,6 +80,7 @@ public:
     bool ComitarFinances();
     // Rolls back Transacao, then TransacaoKolvar, both retaining. Each side is
     // rolled back even when the other fails; the first error is then thrown.
+    // A side that is not active (its connection failed) is left alone.
     void DesfazerFinances();
     // Closes every dataset open on Conexao, then every one open on ConexaoKolvar.
     void FecharDataSets();
