@@ -22,7 +22,7 @@ namespace {
 // in a fresh snapshot of the monitoring tables.
 int otherAttachments(fb::Connection& side)
 {
-    fb::Transaction t(&side, {"read_committed", "rec_version", "nowait"});
+    fb::Transaction t(&side, fb::systemTransactionParams());
     t.start();
     fb::Statement st(&side, &t);
     st.sql() << QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "

@@ -8,72 +8,35 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
 #include "dataset/query.h"
 #include "fb/connection.h"
 #include "fb/error.h"
-#include "fb/statement.h"
 #include "fb/transaction.h"
-#include "schema/schema.h"
-#include "temp_root.h"
+#include "side_connection.h"
+#include "test_databases.h"
 #include "untfinancelink.h"
 
 using namespace kolvar;
 
 namespace {
 
-const QStringList kParams = {QStringLiteral("user_name=SYSDBA")};
 const char* kRole = "KOLVAR_TEST_PAPEL";
-
-// A statement in a short transaction of its own, committed.
-fb::Value exec(fb::Connection& c, const QString& sql)
-{
-    fb::Transaction t(&c, fb::systemTransactionParams());
-    t.start();
-    fb::Value v;
-    {
-        fb::Statement st(&c, &t);
-        st.sql().setText(sql);
-        if (sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) {
-            st.open();
-            if (st.fetch())
-                v = st.value(0);
-            st.close();
-        } else {
-            st.execute();
-        }
-    }
-    t.commit();
-    return v;
-}
 
 struct ChildRun {
     bool ended = false;
     int exitCode = -1;
     QString said;  // the child's lines starting with "papel: "
-    qint64 ms = 0;
 };
 
 class SharedEngine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Without configuration files the databases are root/kolvar/DB_KOLVAR.GDB
-        // and root/quorvo/DB_QUORVO.FDB.
-        m_registry = m_root.path() + QStringLiteral("/kolvar/DB_KOLVAR.GDB");
-        QDir().mkpath(m_root.path() + QStringLiteral("/kolvar"));
-        QDir().mkpath(m_root.path() + QStringLiteral("/quorvo"));
-        schema::createRegistryDatabase(m_registry, kParams, schema::Writes::Async);
-        schema::createFinanceDatabase(m_root.path() + QStringLiteral("/quorvo/DB_QUORVO.FDB"), kParams,
-                                      schema::Writes::Async);
-        m_connection.setDatabaseName(m_registry);
-        m_connection.setParams(kParams);
-        m_connection.connect();
-        exec(m_connection, QStringLiteral("INSERT INTO LCRENAVAM_COMPLEMENTO (LCOPROCESSO_DATA, LCOPROCESSO_NRO, "
-                                          "LCOVALOR) VALUES ('20261216', 1, 10)"));
+        m_reg.exec(QStringLiteral("INSERT INTO LCRENAVAM_COMPLEMENTO (LCOPROCESSO_DATA, LCOPROCESSO_NRO, LCOVALOR) "
+                                  "VALUES ('20261216', 1, 10)"));
     }
 
     // This program again, running only SharedEngineChild.Role in the given role.
@@ -81,18 +44,13 @@ protected:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kRole), role);
-        env.insert(QStringLiteral("KOLVAR_ROOT"), m_root.path());
-        env.insert(QStringLiteral("KOLVAR_PROGRAM_DIR"), m_root.path());
         for (const QString& key : extra.keys())
             env.insert(key, extra.value(key));
         QProcess p;
         p.setProcessEnvironment(env);
-        QElapsedTimer timer;
-        timer.start();
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SharedEngineChild.Role")});
         ChildRun run;
         run.ended = p.waitForFinished(60000);
-        run.ms = timer.elapsed();
         run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
         for (const QString& line : QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n')))
             if (line.startsWith(QLatin1String("papel: ")))
@@ -103,11 +61,12 @@ protected:
     }
 
     // The stored amount, read in a new transaction.
-    int valor() { return exec(m_connection, QStringLiteral("SELECT CAST(LCOVALOR AS INTEGER) FROM LCRENAVAM_COMPLEMENTO")).toInt(); }
+    int valor() { return m_reg.scalar(QStringLiteral("SELECT CAST(LCOVALOR AS INTEGER) FROM LCRENAVAM_COMPLEMENTO")).toInt(); }
 
-    test::TempRoot m_root;
-    QString m_registry;
-    fb::Connection m_connection;
+    // Where the data modules find them without configuration files; this
+    // process keeps the registry open through m_reg for the whole test.
+    test::TestDatabases m_db;
+    test::SideConnection m_reg{m_db.registry()};
 };
 
 TEST_F(SharedEngine, OneProcessSavesAndTheOtherSeesIt)
@@ -123,11 +82,9 @@ TEST_F(SharedEngine, OneProcessSavesAndTheOtherSeesIt)
 
 TEST_F(SharedEngine, TheSecondToChangeARowIsToldAtOnce)
 {
-    fb::Transaction mine(&m_connection, fb::systemTransactionParams());
+    fb::Transaction mine(&m_reg.connection(), fb::systemTransactionParams());
     mine.start();
-    fb::Statement st(&m_connection, &mine);
-    st.sql().setText(QStringLiteral("UPDATE LCRENAVAM_COMPLEMENTO SET LCOVALOR = 11"));
-    st.execute();
+    test::execute(m_reg.connection(), mine, QStringLiteral("UPDATE LCRENAVAM_COMPLEMENTO SET LCOVALOR = 11"));
 
     const ChildRun run = child(QStringLiteral("disputa"));
     ASSERT_TRUE(run.ended) << "the second process waited for the lock";
@@ -142,6 +99,7 @@ TEST_F(SharedEngine, AProcessInTheServerModeIsRefusedMeanwhile)
     // Debian's own Firebird root: its firebird.conf leaves the default mode.
     QProcessEnvironment env;
     env.insert(QStringLiteral("FIREBIRD"), QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0"));
+    env.insert(QStringLiteral("KOLVAR_TEST_BANCO"), m_db.registry());
     if (!QFile::exists(QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0/firebird.conf")))
         GTEST_SKIP() << "Debian's Firebird root is not where this test expects it";
     const ChildRun run = child(QStringLiteral("abre"), env);
@@ -160,7 +118,7 @@ TEST(SharedEngineChild, Role)
     auto say = [](const QString& line) { std::printf("papel: %s\n", line.toLocal8Bit().constData()); };
     if (role == QLatin1String("abre")) {
         try {
-            fb::Connection c(qEnvironmentVariable("KOLVAR_ROOT") + QStringLiteral("/kolvar/DB_KOLVAR.GDB"), kParams);
+            fb::Connection c(qEnvironmentVariable("KOLVAR_TEST_BANCO"), test::embeddedParams());
             c.connect();
             say(QStringLiteral("aberto"));
         } catch (const fb::Error& e) {

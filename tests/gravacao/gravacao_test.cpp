@@ -455,7 +455,7 @@ TEST_F(GravacaoTest, ConflitoComOutraEstacaoDesfazSoAGravacaoEDepoisGravaTudo)
     // step 6 meets it after the budget rows were already rewritten.
     fb::Connection outra(m_finance, test::embeddedParams());
     outra.connect();
-    auto bloqueio = std::make_unique<fb::Transaction>(&outra, QStringList{"read_committed", "rec_version", "nowait"});
+    auto bloqueio = std::make_unique<fb::Transaction>(&outra, fb::systemTransactionParams());
     bloqueio->start();
     {
         fb::Statement st(&outra, bloqueio.get());
@@ -496,7 +496,7 @@ TEST_F(GravacaoTest, ConflitoNoComplementoNaoGravaNadaEFecharDesfazTudo)
     const int receita = receitaPendente();
     fb::Connection outra(m_registry, test::embeddedParams());
     outra.connect();
-    fb::Transaction bloqueio(&outra, {"read_committed", "rec_version", "nowait"});
+    fb::Transaction bloqueio(&outra, fb::systemTransactionParams());
     bloqueio.start();
     {
         fb::Statement st(&outra, &bloqueio);

@@ -6,19 +6,22 @@
 //
 // The Ficha is closed the way a clerk closes it: libTestFecharTela.so, put in
 // LD_PRELOAD of the program, presses the screen's "Fechar" once it is up.
-#include "temp_root.h"
+#include <memory>
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "schema/demo.h"
+#include "test_databases.h"
 
 namespace {
 
 using kolvar::test::buildDir;
+using kolvar::test::Contents;
+using kolvar::test::Engine;
+using kolvar::test::TestDatabases;
 
 struct Execucao {
     int exitCode = -1;   // -2: ended by a signal
@@ -32,35 +35,16 @@ class LauncherFicha : public ::testing::TestWithParam<Modo> {
 protected:
     void SetUp() override
     {
-        const QStringList params = {QStringLiteral("user_name=SYSDBA"),
-                                    QStringLiteral("password=") + qEnvironmentVariable("KOLVAR_FIREBIRD_PASSWORD")};
-        QString registry;
-        QString finance;
-        if (GetParam() == Modo::Servidor) {
-            if (qEnvironmentVariable("KOLVAR_TEST_SERVER") != QLatin1String("1"))
-                GTEST_SKIP() << "no Firebird server in this run (KOLVAR_TEST_SERVER is not 1)";
-            // The server runs as user firebird: it must reach and write the folder.
-            ASSERT_TRUE(m_serverDir.isValid());
-            ASSERT_TRUE(QFile::setPermissions(m_serverDir.path(), QFileDevice::Permissions(0x7777)));
-            m_root.writeConfig(QStringLiteral("IP.CFG"), "127.0.0.1\n");
-            m_root.writeConfig(QStringLiteral("LOCAL_BD.CFG"), QFile::encodeName(m_serverDir.path()) + "\n");
-            registry = QStringLiteral("127.0.0.1:") + m_serverDir.filePath(QStringLiteral("DB_KOLVAR.GDB"));
-            finance = QStringLiteral("127.0.0.1:") + m_serverDir.filePath(QStringLiteral("DB_QUORVO.FDB"));
-        } else {
-            m_root.writeConfig(QStringLiteral("LOCAL_BD.CFG"), QFile::encodeName(m_root.path()) + "/\n");
-            registry = m_root.path() + QStringLiteral("/DB_KOLVAR.GDB");
-            finance = m_root.path() + QStringLiteral("/DB_QUORVO.FDB");
-        }
-        QFile ini(m_root.path() + QStringLiteral("/params.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[QUORVO]\nPATH=" + finance.toUtf8() + "\n");
-        ini.close();
-
+        if (GetParam() == Modo::Servidor)
+            KOLVAR_SKIP_WITHOUT_SERVER();
+        m_db = std::make_unique<TestDatabases>(GetParam() == Modo::Servidor ? Engine::Server : Engine::Embedded,
+                                               Contents::Nothing);
         // A small agency; the process opened has receipts, a reversal and a budget.
         kolvar::schema::DemoOptions options;
         options.processes = 6;
         options.heavyProcess = false;
-        const kolvar::schema::DemoSummary demo = kolvar::schema::createDemo(registry, finance, options, params, params);
+        const kolvar::schema::DemoSummary demo =
+            kolvar::schema::createDemo(m_db->registry(), m_db->finance(), options, m_db->params(), m_db->params());
         ASSERT_TRUE(demo.withReversal.isValid());
         m_processo = demo.withReversal.data + QStringLiteral(".")
                      + QStringLiteral("%1").arg(demo.withReversal.nro, 3, 10, QLatin1Char('0'));
@@ -71,8 +55,6 @@ protected:
         QTemporaryDir dir;
         const QString record = dir.filePath(QStringLiteral("tela.txt"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KOLVAR_ROOT"), m_root.path());
-        env.insert(QStringLiteral("KOLVAR_PROGRAM_DIR"), m_root.path());
         env.insert(QStringLiteral("KOLVAR_NONINTERACTIVE"), QStringLiteral("1"));
         env.insert(QStringLiteral("KOLVAR_LAUNCHER_TRACE"), QStringLiteral("1"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -91,8 +73,9 @@ protected:
         return run;
     }
 
-    kolvar::test::TempRoot m_root;
-    QTemporaryDir m_serverDir{QStringLiteral("/tmp/kolvar-server-XXXXXX")};
+    // KOLVAR_ROOT and KOLVAR_PROGRAM_DIR point into it while it lives; the
+    // program inherits them.
+    std::unique_ptr<TestDatabases> m_db;
     QString m_processo;
 };
 
@@ -126,7 +109,7 @@ TEST_P(LauncherFicha, AFailedConnectionIsReportedBrieflyAndTheScreenClosesCleanl
 {
     if (GetParam() == Modo::Servidor)
         GTEST_SKIP() << "the same on both engines";
-    m_root.writeConfig(QStringLiteral("LOCAL_BD.CFG"), QByteArray(5 * 1024 * 1024, 'x') + "\n");
+    m_db->root().writeConfig(QStringLiteral("LOCAL_BD.CFG"), QByteArray(5 * 1024 * 1024, 'x') + "\n");
     const Execucao run = launch({QStringLiteral("Ficha"), QStringLiteral("TFrmFicha"),
                                  QStringLiteral("-processo=") + m_processo, QStringLiteral("-usuario=1")});
     EXPECT_EQ(run.exitCode, 0) << run.err.left(2000).toStdString();

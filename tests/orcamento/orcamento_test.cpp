@@ -314,8 +314,7 @@ TEST_F(Orcamento, ARowLockedByAnotherWorkstationIsReportedAndNothingIsHalfWritte
     itens({{7, QStringLiteral("PLACA")}});
     auto outra = std::make_unique<kolvar::fb::Connection>(m_registry, kolvar::test::embeddedParams());
     outra->connect();
-    kolvar::fb::Transaction transacao(outra.get(), {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                                                    QStringLiteral("nowait")});
+    kolvar::fb::Transaction transacao(outra.get(), kolvar::fb::systemTransactionParams());
     transacao.start();
     kolvar::fb::Statement bloqueio(outra.get(), &transacao);
     bloqueio.sql() << QStringLiteral("UPDATE CDORCAMENTO SET ORDESCRICAO='EM USO' WHERE ORCODIGO=7");

@@ -25,10 +25,9 @@ namespace kolvar::test {
 using Row = std::vector<fb::Value>;
 using Rows = std::vector<Row>;
 
-// The transaction parameters of the tests' own transactions: those of the
-// data modules (read committed, record versions, no wait; read-write).
-inline const QStringList kTpb{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                              QStringLiteral("nowait")};
+// The transaction parameters of the tests' own transactions: the system's
+// (read committed, record versions, no wait; read-write).
+inline const QStringList& kTpb = fb::systemTransactionParams();
 
 // Parameters of an embedded connection in the tests.
 QStringList embeddedParams();
