@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <cstdio>
+#include <ctime>
 #include <dlfcn.h>
 #include <link.h>
 #include <memory>
@@ -53,6 +55,13 @@ QString CaminhoDoModulo(void* handle)
 bool Tracing()
 {
     return qEnvironmentVariableIntValue("KOLVAR_LAUNCHER_TRACE") == 1;
+}
+
+long long RelogioNs(clockid_t relogio)
+{
+    timespec ts{};
+    clock_gettime(relogio, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
 }  // namespace
@@ -107,6 +116,15 @@ void ExecutarModulo(const QString& modulo, const QString& classe, const QString&
                 tela->SetCodUsuario(usuario);
             if (grupo > 0)
                 tela->SetCodGrupo(grupo);
+            if (Tracing()) {
+                // Once the screen is up (its show handler ran): the monotonic
+                // clock, for a benchmark that measures from the process start,
+                // and the processor time the process has used so far.
+                QTimer::singleShot(0, [] {
+                    std::fprintf(stderr, "kolvar-trace: tela mostrada %lld cpu %lld\n",
+                                 RelogioNs(CLOCK_MONOTONIC), RelogioNs(CLOCK_PROCESS_CPUTIME_ID));
+                });
+            }
             tela->exec();
         } catch (const LauncherError& e) {
             falha = std::make_unique<LauncherError>(e);

@@ -1,59 +1,45 @@
-// From the launcher's start to a shown Ficha with its process loaded: each
-// run is a fresh process that creates the application object, loads the
-// Ficha module by name (its data modules connect to both databases as the
-// libraries load), creates the screen through the class registry, hands it
-// its context and shows it; the time ends when the show handler has looked
-// the process up. Process start-up itself (exec, dynamic linking of Qt) is
-// measured around it by the parent.
+// From process start to a shown Ficha with its process loaded, against a
+// floor: a bare Qt program that attaches the same two databases and shows one
+// dialog (bench_piso_dialogo). Each run is a fresh process; the two kinds
+// alternate, so load on the machine hits both alike.
+//
+// The Ficha side is the real program: build/bin/kolvar Ficha TFrmFicha on the
+// heavy demo process (500 payment rows), with KOLVAR_LAUNCHER_TRACE=1, which
+// reports the monotonic moment the screen is up; libTestFecharTela.so (in
+// LD_PRELOAD) presses "Fechar" right after. The time is from just before the
+// process is started to that moment.
 //
 //   bench_abrir_ficha [runs]
+//
+// The engine set-up is the system's (shared embedded engine); to measure
+// Firebird's default mode instead, start it with
+// FIREBIRD=/usr/lib/x86_64-linux-gnu/firebird/3.0 (every process it starts
+// inherits it).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <dlfcn.h>
 
-#include "classregistry.h"
+#include "fb/engine.h"
 #include "paths.h"
 #include "schema/demo.h"
-#include "untpadrao.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-int abrir(int argc, char** argv, const QString& processo)
+long long monotonicNs()
 {
-    const auto t0 = Clock::now();
-    setenv("TZ", ":/etc/localtime", 0);
-    QApplication app(argc, argv);
-    void* modulo = dlopen("libFicha.so", RTLD_NOW | RTLD_LOCAL);
-    if (!modulo) {
-        std::fprintf(stderr, "%s\n", dlerror());
-        return 1;
-    }
-    QObject* obj = kolvar::ClassRegistry::instance().create(QStringLiteral("TFrmFicha"), &app);
-    auto* tela = qobject_cast<TFrmPadrao*>(obj);
-    if (!tela)
-        return 1;
-    tela->SetProcessoData(processo.left(8));
-    tela->SetProcessoNro(processo.mid(9, 3).toInt());
-    tela->SetCodUsuario(1);
-    tela->show();
-    QCoreApplication::processEvents();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    std::printf("%.3f\n", ms);
-    delete tela;
-    dlclose(modulo);
-    return 0;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
 double mediana(std::vector<double> v)
@@ -62,48 +48,98 @@ double mediana(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+struct Medida {
+    double ms = -1;     // wall clock, from just before the start to the report
+    double cpuMs = -1;  // processor time the process used up to the report
+};
+
+// Starts the program and reads its report, a line "<marker> <monotonic ns>
+// cpu <processor ns>" on `channel`; ms stays -1 on failure.
+Medida medir(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+             QProcess::ProcessChannel channel, const QString& marker)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    const long long t0 = monotonicNs();
+    p.start(program, args);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), p.readAllStandardError().constData());
+        return {};
+    }
+    p.setReadChannel(channel);
+    const QString text = QString::fromLocal8Bit(p.readAll());
+    const QRegularExpression re(QRegularExpression::escape(marker) + QStringLiteral(" (\\d+) cpu (\\d+)"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch()) {
+        std::fprintf(stderr, "%s did not report \"%s\":\n%s\n", qPrintable(program), qPrintable(marker),
+                     qPrintable(text));
+        return {};
+    }
+    return {double(m.captured(1).toLongLong() - t0) / 1e6, double(m.captured(2).toLongLong()) / 1e6};
+}
+
+void relatar(const char* what, std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    std::printf("  %-34s median %7.1f ms  min %7.1f  max %7.1f\n", what, mediana(v), v.front(), v.back());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 2 && QByteArray(argv[1]) == "--abrir")
-        return abrir(argc, argv, QString::fromLatin1(argv[2]));
-
+    QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 11;
+    const QString bin = QCoreApplication::applicationDirPath();
     QTemporaryDir root;
     qputenv("KOLVAR_ROOT", QFile::encodeName(root.path()));
     qputenv("KOLVAR_PROGRAM_DIR", QFile::encodeName(root.path()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QString processo;
-    {
-        QApplication app(argc, argv);
-        const QString registry =
-            kolvar::paths::windowsFolder(QStringLiteral("C:\\ZELQUA\\KOLVAR")) + QStringLiteral("/DB_KOLVAR.GDB");
-        const QString finance = kolvar::paths::windowsFile(QStringLiteral("C:\\ZELQUA\\Quorvo\\DB_QUORVO.FDB"));
-        QDir().mkpath(QFileInfo(registry).path());
-        QDir().mkpath(QFileInfo(finance).path());
-        const QStringList params = {QStringLiteral("user_name=SYSDBA")};
-        kolvar::schema::DemoOptions options;
-        const auto demo = kolvar::schema::createDemo(registry, finance, options, params, params);
-        processo = QStringLiteral("%1.%2").arg(demo.heavy.data).arg(demo.heavy.nro, 3, 10, QLatin1Char('0'));
-    }
+    // FIREBIRD and FIREBIRD_LOCK as the system sets them, for every process started here.
+    const kolvar::fb::engine::Folders& engine = kolvar::fb::engine::prepare();
 
-    std::vector<double> dentro, total;
+    const QString registry =
+        kolvar::paths::windowsFolder(QStringLiteral("C:\\ZELQUA\\KOLVAR")) + QStringLiteral("/DB_KOLVAR.GDB");
+    const QString finance = kolvar::paths::windowsFile(QStringLiteral("C:\\ZELQUA\\Quorvo\\DB_QUORVO.FDB"));
+    QDir().mkpath(QFileInfo(registry).path());
+    QDir().mkpath(QFileInfo(finance).path());
+    const QStringList params = {QStringLiteral("user_name=SYSDBA")};
+    const auto demo = kolvar::schema::createDemo(registry, finance, kolvar::schema::DemoOptions(), params, params);
+    const QString processo = QStringLiteral("%1.%2").arg(demo.heavy.data).arg(demo.heavy.nro, 3, 10, QLatin1Char('0'));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KOLVAR_LAUNCHER_TRACE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("KOLVAR_NONINTERACTIVE"), QStringLiteral("1"));
+    QProcessEnvironment fichaEnv = env;
+    fichaEnv.insert(QStringLiteral("LD_PRELOAD"), bin + QStringLiteral("/../lib/libTestFecharTela.so"));
+    fichaEnv.insert(QStringLiteral("KOLVAR_TEST_TELA_FILE"), root.filePath(QStringLiteral("tela.txt")));
+
+    std::vector<double> ficha, piso, razoes, fichaCpu, pisoCpu;
     for (int i = 0; i < runs; ++i) {
-        QProcess p;
-        const auto t0 = Clock::now();
-        p.start(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--abrir"), processo});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-            std::fprintf(stderr, "run failed: %s\n", p.readAllStandardError().constData());
+        const Medida f = medir(bin + QStringLiteral("/kolvar"),
+                               {QStringLiteral("Ficha"), QStringLiteral("TFrmFicha"), QStringLiteral("-processo=") + processo,
+                                QStringLiteral("-usuario=1")},
+                               fichaEnv, QProcess::StandardError, QStringLiteral("kolvar-trace: tela mostrada"));
+        const Medida b = medir(bin + QStringLiteral("/bench_piso_dialogo"), {registry, finance}, env,
+                               QProcess::StandardOutput, QStringLiteral("mostrado"));
+        if (f.ms < 0 || b.ms < 0)
             return 1;
-        }
-        total.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        dentro.push_back(p.readAllStandardOutput().trimmed().toDouble());
+        ficha.push_back(f.ms);
+        piso.push_back(b.ms);
+        razoes.push_back(f.ms / b.ms);
+        fichaCpu.push_back(f.cpuMs);
+        pisoCpu.push_back(b.cpuMs);
     }
-    std::printf("process %s (500 payment rows), %d runs\n", qPrintable(processo), runs);
-    std::printf("  application object to shown ficha: median %.1f ms, min %.1f ms\n", mediana(dentro),
-                *std::min_element(dentro.begin(), dentro.end()));
-    std::printf("  process start to exit (incl. the above): median %.1f ms\n", mediana(total));
+    std::printf("process %s (500 payment rows), %d runs of each, alternating\n", qPrintable(processo), runs);
+    std::printf("engine root %s, lock folder %s\n", qPrintable(engine.root), qPrintable(engine.lock));
+    relatar("process start to shown Ficha:", ficha);
+    relatar("floor (bare Qt, two attachments):", piso);
+    std::printf("  ratio of medians %.2f; per-run ratios median %.2f (min %.2f, max %.2f)\n", mediana(ficha) / mediana(piso),
+                mediana(razoes), *std::min_element(razoes.begin(), razoes.end()),
+                *std::max_element(razoes.begin(), razoes.end()));
+    relatar("processor time, Ficha:", fichaCpu);
+    relatar("processor time, floor:", pisoCpu);
+    std::printf("  processor-time ratio of medians %.2f\n", mediana(fichaCpu) / mediana(pisoCpu));
     return 0;
 }
