@@ -54,6 +54,16 @@ QString storedPassword(const QString& file)
     return value;
 }
 
+// A settings file as an administrator left it.
+void writeSettings(const QString& file, const QByteArray& text, QFileDevice::Permissions permissions)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    f.setPermissions(permissions);
+}
+
 QByteArray contents(const QString& file)
 {
     QFile f(file);
@@ -85,13 +95,8 @@ TEST(FirebirdServerPassword, AddedToAnExistingSettingsFileKeepingTheRest)
 {
     QTemporaryDir dir;
     const QString file = dir.path() + QStringLiteral("/kolvar.ini");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[senha]\npadrao=XYZ\n[firebird]\nuser=SYSDBA\n[autorizacao]\nestorno=E1\n");
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    writeSettings(file, "[senha]\npadrao=XYZ\n[firebird]\nuser=SYSDBA\n[autorizacao]\nestorno=E1\n",
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ASSERT_EQ(runPassword(dir.path(), file).exitCode, 0);
     const QByteArray text = contents(file);
     EXPECT_TRUE(text.contains("[senha]\npadrao=XYZ\n")) << text.toStdString();
@@ -112,13 +117,8 @@ TEST(FirebirdServerPassword, ASettingsFileOthersCanReadIsRefused)
 {
     QTemporaryDir dir;
     const QString file = dir.path() + QStringLiteral("/kolvar.ini");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[firebird]\nuser=SYSDBA\n");
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
-    }
+    writeSettings(file, "[firebird]\nuser=SYSDBA\n",
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
     const Saida run = runPassword(dir.path(), file);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.err.contains(QStringLiteral("chmod 600"))) << run.err.toStdString();
