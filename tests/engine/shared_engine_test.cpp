@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 
 #include "dataset/query.h"
 #include "fb/connection.h"
@@ -94,6 +95,27 @@ TEST_F(SharedEngine, TheSecondToChangeARowIsToldAtOnce)
     EXPECT_EQ(valor(), 11);
 }
 
+// A screen that dies (killed, crashed) while it holds a row does not leave the
+// row locked for the others: the engine of the next process clears the dead
+// one's locks.
+TEST_F(SharedEngine, ARowHeldByAKilledProcessIsFreeAgain)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kRole), QStringLiteral("segura"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SharedEngineChild.Role")});
+    QByteArray said;
+    while (!said.contains("papel: segurando") && p.waitForReadyRead(60000))
+        said += p.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("papel: segurando")) << said.toStdString();
+    p.kill();
+    ASSERT_TRUE(p.waitForFinished(30000));
+
+    EXPECT_EQ(m_reg.exec(QStringLiteral("UPDATE LCRENAVAM_COMPLEMENTO SET LCOVALOR = 12")), 1);
+    EXPECT_EQ(valor(), 12);
+}
+
 TEST_F(SharedEngine, AProcessInTheServerModeIsRefusedMeanwhile)
 {
     // Debian's own Firebird root: its firebird.conf leaves the default mode.
@@ -134,6 +156,14 @@ TEST(SharedEngineChild, Role)
     ASSERT_EQ(q->recordCount(), 1);
     q->edit();
     q->fieldByName(QStringLiteral("LCOVALOR")).setAsString(QStringLiteral("25"));
+    if (role == QLatin1String("segura")) {
+        // Changes the row, says so, and waits to be killed.
+        q->post();
+        say(QStringLiteral("segurando"));
+        std::fflush(stdout);
+        QThread::sleep(120);
+        return;
+    }
     if (role == QLatin1String("grava")) {
         q->post();
         say(DtmFinanceLink->ComitarFinances() ? QStringLiteral("gravado") : QStringLiteral("falhou"));
