@@ -115,6 +115,8 @@ TEST_P(LauncherFicha, AFailedConnectionIsReportedBrieflyAndTheScreenClosesCleanl
     EXPECT_EQ(run.exitCode, 0) << run.err.left(2000).toStdString();
     EXPECT_TRUE(run.tela.contains(QStringLiteral("clicado BtnFechar"))) << run.tela.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("Sem conexão com o banco de dados"))) << run.err.left(2000).toStdString();
+    // One message, from the screen's first statement; closing adds none.
+    EXPECT_EQ(run.err.count(QStringLiteral("Erro:")), 1) << run.err.left(4000).toStdString();
     EXPECT_FALSE(run.err.contains(QStringLiteral("Transaction is not active"))) << run.err.left(4000).toStdString();
     EXPECT_LT(run.err.size(), 20000) << run.err.left(2000).toStdString();
 }
