@@ -28,6 +28,7 @@ std::vector<unsigned char> transactionParameterBlock(const QStringList& params)
         {"read", isc_tpb_read},
         {"concurrency", isc_tpb_concurrency},
         {"consistency", isc_tpb_consistency},
+        {"ignore_limbo", isc_tpb_ignore_limbo},
     };
     Status st;
     IXpbBuilder* tpb = nullptr;
@@ -165,6 +166,52 @@ void Transaction::rollbackRetaining()
     } catch (const FbException& e) {
         detail::rethrow(e);
     }
+}
+
+int64_t Transaction::id() const
+{
+    ensureActive("id");
+    const unsigned char items[] = {isc_info_tra_id};
+    unsigned char buffer[32] = {};
+    Status st;
+    try {
+        m_handle->getInfo(&st, sizeof items, items, sizeof buffer, buffer);
+    } catch (const FbException& e) {
+        detail::rethrow(e);
+    }
+    if (buffer[0] != isc_info_tra_id)
+        throw Error(QStringLiteral("The transaction number is not available"));
+    const int length = std::min(8, buffer[1] | (buffer[2] << 8));  // little-endian, as the engine writes it
+    int64_t value = 0;
+    for (int i = length - 1; i >= 0; --i)
+        value = (value << 8) | buffer[3 + i];
+    return value;
+}
+
+void Transaction::prepare(const QByteArray& description)
+{
+    ensureActive("prepare");
+    Status st;
+    try {
+        m_handle->prepare(&st, unsigned(description.size()),
+                          reinterpret_cast<const unsigned char*>(description.constData()));
+    } catch (const FbException& e) {
+        detail::rethrow(e);
+    }
+}
+
+void Transaction::leaveInLimbo() noexcept
+{
+    if (!m_handle)
+        return;
+    closeCursors();
+    Status st;
+    try {
+        m_handle->disconnect(&st);
+    } catch (const FbException&) {
+        m_handle->release();
+    }
+    m_handle = nullptr;
 }
 
 void Transaction::abandon() noexcept

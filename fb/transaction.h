@@ -2,14 +2,17 @@
 // A transaction on one connection. Parameters are the texts the data modules
 // use; they become a TPB in one place (transaction.cpp):
 //   read_committed, rec_version, no_rec_version, nowait, wait, write, read,
-//   concurrency, consistency, read_consistency (ignored on Firebird 3)
+//   concurrency, consistency, read_consistency (ignored on Firebird 3),
+//   ignore_limbo (reads pass over row versions of transactions in limbo)
 // No parameters means Firebird's default (concurrency, wait, write).
 //
 // RAII: the destructor rolls back a transaction that is still active and never
 // throws. commit()/rollback() end it (cursors opened in it are closed first,
 // they would be dead anyway); the retaining forms keep it active and keep open
 // cursors usable.
+#include <cstdint>
 #include <vector>
+#include <QByteArray>
 #include <QStringList>
 
 #include "kolvar_fb_export.h"
@@ -43,6 +46,22 @@ public:
     void commitRetaining();
     void rollbackRetaining();
     bool active() const { return m_handle != nullptr; }
+
+    // The engine's number of the transaction now running (a retaining commit
+    // or rollback goes on in a new one). Throws Error when not active.
+    int64_t id() const;
+    // First phase of a commit that spans several transactions (see
+    // atomic_commit.h): the work is made durable but not yet visible, the
+    // database's commit triggers run, and the description is stored with it
+    // in RDB$TRANSACTIONS. Afterwards only commitRetaining()/rollback
+    // (retaining or not) may follow. Throws Error; the transaction is then
+    // still active and not prepared.
+    void prepare(const QByteArray& description);
+    // Lets go of a prepared transaction without deciding it, and this object
+    // is inactive. The engine keeps it with its attachment until that detaches
+    // (or dies); from then on it is in limbo for the resolver (atomic_commit.h).
+    // Never throws.
+    void leaveInLimbo() noexcept;
 
     // Rolls back without throwing (used when the connection goes away).
     void abandon() noexcept;

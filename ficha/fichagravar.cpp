@@ -10,6 +10,7 @@
 #include "dateedit.h"
 #include "fichagravacao.h"
 #include "message_service.h"
+#include "untconexao.h"
 #include "untdados.h"
 #include "untficha.h"
 
@@ -101,7 +102,16 @@ gravacao::FichaValores TFrmFicha::ValoresDaTela()
 
     v.carregado = {LDataDUT, LDataVistoria, LDataInmetro, LData,
                    LDataAgenda1, LDataAgenda2, LDataAgenda3, LDataAgenda4, LValor};
+    v.lido = m_lido.get();
     return v;
+}
+
+void TFrmFicha::LerProcessoCarregado()
+{
+    *m_lido = gravacao::ProcessoLido();
+    if (ProcessoData.isEmpty() || ProcessoNro == 0 || ProcessoData.size() > 8)
+        return;
+    *m_lido = gravacao::LerProcesso(*DtmConexao->conexao, *DtmConexao->transacao, ProcessoData, ProcessoNro);
 }
 
 void TFrmFicha::BtnGravarClick()
@@ -115,9 +125,15 @@ void TFrmFicha::BtnGravarClick()
     gravacao::FichaValores v = ValoresDaTela();
     if (v.estado == gravacao::EstadoEdicao::Alteracao)
         LinhasLog.clear();
-    m_gravacao->Gravar(v, [this] { SetCadState(csBrowse); });
+    const gravacao::ResultadoGravacao resultado = m_gravacao->Gravar(v, [this] { SetCadState(csBrowse); });
     if (v.estado == gravacao::EstadoEdicao::Alteracao)
         LinhasLog = m_gravacao->LinhasLog;
+    if (resultado == gravacao::ResultadoGravacao::NaoComitado) {
+        // The refused commit took back everything pending on the ficha: the
+        // screen shows again what the databases hold.
+        LimparCampos();
+        LocalizarProcesso(ProcessoData, ProcessoNro);
+    }
 }
 
 void TFrmFicha::GravarLogs()

@@ -162,6 +162,7 @@ bool TFrmFicha::LocalizarProcesso(const QString& data, int nro)
         acesso->close();
 
     m_processoCarregado = true;
+    LerProcessoCarregado();
     return true;
 }
 

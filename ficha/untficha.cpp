@@ -6,6 +6,7 @@
 #include "dataset/memtable.h"
 #include "dataset/query.h"
 #include "dateedit.h"
+#include "processolido.h"
 #include "fichagravacao.h"
 #include "formato.h"
 #include "fronteira.h"
@@ -72,7 +73,9 @@ private:
 
 }  // namespace
 
-TFrmFicha::TFrmFicha() : m_gravacao(std::make_unique<kolvar::gravacao::FichaGravacao>())
+TFrmFicha::TFrmFicha()
+    : m_gravacao(std::make_unique<kolvar::gravacao::FichaGravacao>())
+    , m_lido(std::make_unique<kolvar::gravacao::ProcessoLido>())
 {
     CriarLayout();
     CriarTabelas();
@@ -357,6 +360,7 @@ void TFrmFicha::SetNomeLoja(const QString& v)
 void TFrmFicha::BtnIncluirClick()
 {
     LimparCampos();
+    LerProcessoCarregado();
     SetCadState(csInsert);
     GridOrcamento->setFocus();
 }

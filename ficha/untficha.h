@@ -41,6 +41,7 @@ class MemTable;
 namespace gravacao {
 class FichaGravacao;
 struct FichaValores;
+struct ProcessoLido;
 }  // namespace gravacao
 }  // namespace kolvar
 
@@ -249,8 +250,14 @@ private:
     // Takes what is typed in an open cell of the budget grid into the table.
     void PostarGradeOrcamento();
 
+    // Reads again what the save writes, as the databases hold it now (after
+    // a lookup, or when a new ficha is begun), for the save to compare.
+    void LerProcessoCarregado();
+
     // Writes the ficha; owns CdsCaixa and CdsEstorno.
     std::unique_ptr<kolvar::gravacao::FichaGravacao> m_gravacao;
+    // What the screen loaded of the rows the save writes.
+    std::unique_ptr<kolvar::gravacao::ProcessoLido> m_lido;
 
     TCadState m_cadState = csBrowse;
     QString m_usuario;

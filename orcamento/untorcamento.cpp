@@ -9,6 +9,8 @@
 #include "keypreview.h"
 #include "message_service.h"
 #include "untcadastros.h"
+#include "fb/atomic_commit.h"
+#include "lancamentos.h"
 #include "untfinancelink.h"
 #include "widgets.h"
 
@@ -39,11 +41,6 @@ const QString kAssunto = QStringLiteral("item do orçamento");
 Query& QConsultaCadastros()
 {
     return *DtmCadastros->QConsulta;
-}
-
-Query& QPlanoContas()
-{
-    return *DtmFinanceLink->QPlanoContas;
 }
 
 // The legend's square: red fill, maroon border.
@@ -326,50 +323,46 @@ void TFrmOrcamento::BtnGravarClick()
         kolvar::mostrarErroDe(erro, kAssunto);
         return;
     }
-    if (!DtmCadastros->Comitar()) {
-        // Rolled back by Comitar: the grid must not show an item that is not stored.
-        kolvar::mostrarErro(QStringLiteral("Não foi possível gravar o item %1 no cadastro de orçamentos.")
-                                .arg(codigo));
-        try {
-            m_orcamento->close();
-            m_orcamento->open();
-        } catch (const std::exception& erro) {
-            kolvar::mostrarErroDe(erro, kAssunto);
-        }
-        return;
-    }
-
-    if (!gravarConta(codigo, descricao))
+    // The item and its account are committed together: the account goes
+    // through a finance transaction of its own (the Ficha's one holds the
+    // ficha's pending money and is committed only by its save), and both
+    // transactions are made durable at once, or neither.
+    if (!gravarItemEConta(codigo, descricao))
         return;
     limparEdits();
     BtnAdicionar->setFocus();
 }
 
-bool TFrmOrcamento::gravarConta(int codigo, const QString& descricao)
+bool TFrmOrcamento::gravarItemEConta(int codigo, const QString& descricao)
 {
-    Query& q = QPlanoContas();
+    QString erro;
     try {
-        q.close();
-        q.sql().clear();
-        q.sql().add(QStringLiteral("SELECT * FROM FIN_PLANOCONTAS WHERE FPCCODIGO=:FPCCODIGO"));
-        q.setParam(QStringLiteral("FPCCODIGO"), ContaItem(codigo));
-        q.open();
-        if (q.isEmpty()) {
-            q.append();
-            q.fieldByName(QStringLiteral("FPCCODIGO")).setAsString(ContaItem(codigo));
-        } else {
-            q.edit();
+        kolvar::lancamentos::ContasProprias contas;
+        contas.plano().gravar(ContaItem(codigo), descricao);
+        const kolvar::fb::CommitResult r = kolvar::fb::commitTogether(
+            {{DtmCadastros->transacao, kBancoRegistro}, {&contas.transacao(), kBancoFinanceiro}});
+        if (r.outcome != kolvar::fb::CommitOutcome::RolledBack)
+            return true;  // Incomplete: decided, finished at the next start
+        erro = r.error ? r.error->message() : QString();
+    } catch (const std::exception& e) {
+        erro = kolvar::mensagemDoErro(e, kAssunto).texto;
+        try {
+            DtmCadastros->Desfazer();
+        } catch (...) {
         }
-        q.fieldByName(QStringLiteral("FPCDESCRICAO")).setAsString(descricao);
-        q.fieldByName(QStringLiteral("FPCSALDO")).setAsCurrency(Currency());
-        q.post();
-        q.close();
-    } catch (const std::exception& erro) {
-        q.close();
-        kolvar::mostrarErroDe(erro, kAssunto);
-        return false;
     }
-    return true;
+    // Nothing is stored: the grid must not show the item as if it were.
+    QString texto = QStringLiteral("Não foi possível gravar o item %1 no cadastro de orçamentos.").arg(codigo);
+    if (!erro.isEmpty())
+        texto += QLatin1Char('\r') + erro;
+    kolvar::mostrarErro(texto);
+    try {
+        m_orcamento->close();
+        m_orcamento->open();
+    } catch (const std::exception& e) {
+        kolvar::mostrarErroDe(e, kAssunto);
+    }
+    return false;
 }
 
 void TFrmOrcamento::BtnCancelarClick()

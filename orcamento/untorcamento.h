@@ -101,7 +101,9 @@ protected:
 private:
     void criarControles();
     void limparEdits();
-    bool gravarConta(int codigo, const QString& descricao);
+    // Commits the posted item together with its account "6.01.NN" (created or
+    // renamed); on failure neither is stored, the clerk is told and false is returned.
+    bool gravarItemEConta(int codigo, const QString& descricao);
 
     int Codigo = 0;
     QString Descricao;

@@ -72,6 +72,10 @@ struct DemoSummary {
     DemoProcess standardBudget;     // nothing stored: the standard items of its service apply
     DemoProcess withReversal;       // an authorised receipt and its reversal
     DemoProcess withoutShop;        // client only
+    // The process the main job opens (the day before the last one, number 1):
+    // a budget with amounts on both sides, part of it received, some still to
+    // receive, and a credit on the client's side.
+    DemoProcess mainJob;
     int standardBudgetService = 0;  // LRUSOFORMULARIO of standardBudget
 
     // Operators (CDUSUARIO): the manager, and an ordinary operator.

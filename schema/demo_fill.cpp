@@ -141,6 +141,16 @@ private:
     void writeOwner(Process& p);
     void writeVehicle(Process& p, int index, bool withPlate);
     void writeBudget(Process& p, const std::vector<int>& items, Rng& rng);
+    struct BudgetRow {
+        int code;
+        Currency shop;
+        Currency client;
+    };
+    // The stored rows and the charge posting a save of the ficha books for them.
+    void writeBudgetRows(Process& p, const std::vector<BudgetRow>& rows);
+    // The process the main job opens: a budget on both sides, part of it
+    // received, some still to receive, a credit on the client's side.
+    void writeMainJobMoney(Process& p, Rng& rng);
     void writeReceipt(Process& p, bool client, Currency value, Method method, const QDateTime& when,
                       bool authorised, bool reversed, Rng& rng);
     void writePayOut(Process& p, bool client, Currency value, const QDateTime& when);
@@ -317,11 +327,12 @@ void Filler::writeProcess(int index, const QDate& date, int nro)
     const bool heavy = index == 0 && m_options.heavyProcess;
     const bool withoutPlate = index == 1;
     const bool withoutComplement = index == 2;
-    const bool standard = index == 3 || (index > 5 && index % 3 == 0);
     const bool withReversal = index == 4;
-    const bool withoutShop = index == 5 || (index > 5 && index % 10 >= 7);
+    const bool mainJob = index > 5 && date == m_options.lastDay.addDays(-1) && nro == 1;
+    const bool standard = !mainJob && (index == 3 || (index > 5 && index % 3 == 0));
+    const bool withoutShop = !mainJob && (index == 5 || (index > 5 && index % 10 >= 7));
 
-    p.service = withoutPlate ? 3 : (heavy ? 1 : index % 9 + 1);
+    p.service = withoutPlate ? 3 : (heavy || mainJob ? 1 : index % 9 + 1);
     if (!withoutShop) {
         const Shop& s = shops()[size_t(index) % shops().size()];
         p.shop = s.code;
@@ -343,6 +354,8 @@ void Filler::writeProcess(int index, const QDate& date, int nro)
         m_summary.withReversal = key;
     if (index == 5)
         m_summary.withoutShop = key;
+    if (mainJob)
+        m_summary.mainJob = key;
 
     writeOwner(p);
     writeVehicle(p, index, !withoutPlate);
@@ -355,6 +368,14 @@ void Filler::writeProcess(int index, const QDate& date, int nro)
         for (int i = 1; i <= kHeavyBudgetRows; ++i)
             items.push_back(i);
         writeBudget(p, items, rng);
+    } else if (mainJob) {
+        // Transfer: the shop pays the agency's fee and the sale notice, the
+        // client the department's fees, both half of the signatures.
+        writeBudgetRows(p, {{1, Currency::fromCents(18000), Currency()},
+                            {2, Currency(), Currency::fromCents(25369)},
+                            {4, Currency(), Currency::fromCents(9800)},
+                            {17, Currency::fromCents(4000), Currency()},
+                            {12, Currency::fromCents(950), Currency::fromCents(950)}});
     } else if (!standard) {
         std::vector<int> items = standardBudget(p.service);
         items.resize(std::min<size_t>(items.size(), size_t(2 + rng.below(3))));
@@ -363,7 +384,9 @@ void Filler::writeProcess(int index, const QDate& date, int nro)
 
     // Money received and paid out.
     QDateTime when = p.created.addSecs(1800);
-    if (heavy) {
+    if (mainJob) {
+        writeMainJobMoney(p, rng);
+    } else if (heavy) {
         for (int k = 0; k < kHeavyPayments; ++k) {
             const bool client = p.shop == 0 || k % 3 != 2;
             writeReceipt(p, client, Currency::fromCents(1000 + (k % 50) * 100), Method(k % kMethodCount),
@@ -445,27 +468,39 @@ void Filler::writeVehicle(Process& p, int index, bool withPlate)
 
 void Filler::writeBudget(Process& p, const std::vector<int>& items, Rng& rng)
 {
-    Lines lines;
-    Currency clientTotal, shopTotal;
-    std::map<int, const BudgetItem*> catalog;
-    for (const BudgetItem& b : budgetItems())
-        catalog[b.code] = &b;
+    std::vector<BudgetRow> rows;
     for (int code : items) {
-        const BudgetItem& item = *catalog.at(code);
-        Currency clientValue = Currency::fromCents(item.typicalCents);
+        const BudgetItem* item = nullptr;
+        for (const BudgetItem& b : budgetItems())
+            if (b.code == code)
+                item = &b;
+        Currency clientValue = Currency::fromCents(item->typicalCents);
         Currency shopValue;
         // With a shop, the agency's fee is often charged to the shop.
         if (p.shop != 0 && (code == 1 || rng.chance(25))) {
             shopValue = clientValue;
             clientValue = rng.chance(50) ? Currency() : percentOf(clientValue, 20);
         }
-        m_budget->insert({V(m_budgetIds->next()), V(p.data), V(p.nro), V(code), V(shopValue), V(clientValue)});
-        clientTotal += clientValue;
-        shopTotal += shopValue;
-        lines.add(itemAccount(code), QLatin1Char('C'), clientValue + shopValue);
-        m_value->insert({V(p.data), V(p.nro), V(itemAccount(code)), V(clientValue + shopValue),
-                         V(percentOf(clientValue + shopValue, 60)), V(p.created), V(item.description),
-                         V(Currency())});
+        rows.push_back({code, shopValue, clientValue});
+    }
+    writeBudgetRows(p, rows);
+}
+
+void Filler::writeBudgetRows(Process& p, const std::vector<BudgetRow>& rows)
+{
+    Lines lines;
+    Currency clientTotal, shopTotal;
+    for (const BudgetRow& r : rows) {
+        const BudgetItem* item = nullptr;
+        for (const BudgetItem& b : budgetItems())
+            if (b.code == r.code)
+                item = &b;
+        m_budget->insert({V(m_budgetIds->next()), V(p.data), V(p.nro), V(r.code), V(r.shop), V(r.client)});
+        clientTotal += r.client;
+        shopTotal += r.shop;
+        lines.add(itemAccount(r.code), QLatin1Char('C'), r.client + r.shop);
+        m_value->insert({V(p.data), V(p.nro), V(itemAccount(r.code)), V(r.client + r.shop),
+                         V(percentOf(r.client + r.shop, 60)), V(p.created), V(item->description), V(Currency())});
     }
     p.client.budget = clientTotal;
     p.shopSide.budget = shopTotal;
@@ -490,6 +525,17 @@ void Filler::writeBudget(Process& p, const std::vector<int>& items, Rng& rng)
     h.provisioned = true;
     h.authorised = true;
     writePosting(h, charge);
+}
+
+void Filler::writeMainJobMoney(Process& p, Rng& rng)
+{
+    const QDateTime when = p.created.addSecs(1800);
+    // The client pays 300,00 in cash, then 100,00 by credit card: beyond the
+    // budget, so part of the second receipt is the client's credit.
+    writeReceipt(p, true, Currency::fromCents(30000), Method::Cash, when, true, false, rng);
+    writeReceipt(p, true, Currency::fromCents(10000), Method::CreditCard, when.addSecs(3600), false, false, rng);
+    // The shop pays part of its share by cheque; the rest is still to receive.
+    writeReceipt(p, false, Currency::fromCents(12000), Method::Cheque, when.addSecs(7200), false, false, rng);
 }
 
 void Filler::writeReceipt(Process& p, bool client, Currency value, Method method, const QDateTime& when,

@@ -180,6 +180,8 @@ int main(int argc, char** argv)
                 .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1));
         if (s.heavy.isValid())
             say(QStringLiteral("Processo com 500 pagamentos: %1").arg(s.heavy.text()));
+        if (s.mainJob.isValid())
+            say(QStringLiteral("Ficha de demonstração (scripts/run.sh): processo %1").arg(s.mainJob.text()));
         if (s.withoutPlate.isValid())
             say(QStringLiteral("Veículo sem placa: processo %1").arg(s.withoutPlate.text()));
         say(QStringLiteral("Gerente: %1").arg(s.managerName));

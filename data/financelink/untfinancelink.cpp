@@ -4,6 +4,7 @@
 
 #include "database_config.h"
 #include "dataset/query.h"
+#include "fb/atomic_commit.h"
 #include "fb/connection.h"
 #include "fb/transaction.h"
 #include "formato.h"
@@ -162,6 +163,9 @@ void TDtmFinanceLink::DataModuleCreate()
     } catch (const ConfigReadError& e) {
         reportCreationError(e.message());
     }
+    // A save cut short by a crash is finished (or undone) before anything
+    // reads its rows.
+    ResolverGravacoesInterrompidas();
 }
 
 void TDtmFinanceLink::DataModuleDestroy()
@@ -172,16 +176,19 @@ void TDtmFinanceLink::DataModuleDestroy()
 
 bool TDtmFinanceLink::ComitarFinances()
 {
+    // Both or neither: a posting is never committed without the registry rows
+    // booked with it, nor the reverse.
+    const kolvar::fb::CommitResult r = kolvar::fb::commitTogether({{Transacao, kBancoFinanceiro},
+                                                                   {TransacaoKolvar, kBancoRegistro}});
+    return r.outcome == kolvar::fb::CommitOutcome::Committed;
+}
+
+void TDtmFinanceLink::ResolverGravacoesInterrompidas() noexcept
+{
     try {
-        Transacao->commitRetaining();
-        TransacaoKolvar->commitRetaining();
-        return true;
+        kolvar::fb::resolveLimbo({{kBancoRegistro, ConexaoKolvar}, {kBancoFinanceiro, Conexao}});
     } catch (...) {
-        try {
-            DesfazerFinances();
-        } catch (...) {
-        }
-        return false;
+        // A database that cannot be read now is decided at the next start.
     }
 }
 

@@ -47,6 +47,11 @@ class Connection;
 class Transaction;
 }  // namespace kolvar::fb
 
+// The letters that name the two databases in a commit that spans them
+// (fb/atomic_commit.h); every program of the system uses the same ones.
+inline constexpr char kBancoRegistro = 'R';
+inline constexpr char kBancoFinanceiro = 'F';
+
 class FINANCELINK_EXPORT TDtmFinanceLink : public QObject {
     Q_OBJECT
 public:
@@ -73,11 +78,15 @@ public:
     kolvar::Query* const QComplemento;
     kolvar::Query* const QConexao;
 
-    // Commits Transacao, then TransacaoKolvar, both retaining; true. If either
-    // commit fails: DesfazerFinances() and false; no message, no error. When
-    // the finance commit worked and the registry one failed, the finance work
-    // stays committed.
+    // Commits Transacao and TransacaoKolvar together, both retaining; true.
+    // When the commit is refused, both are rolled back (retaining) and false
+    // is returned; no message, no error. The two commits are one: prepared
+    // first, then committed finance first (fb/atomic_commit.h), so the finance
+    // work is never committed without its registry side or the reverse.
     bool ComitarFinances();
+    // Decides what a save cut short by a crash left in limbo on the two
+    // databases (fb::resolveLimbo). Run at creation; never throws.
+    void ResolverGravacoesInterrompidas() noexcept;
     // Rolls back Transacao, then TransacaoKolvar, both retaining. Each side is
     // rolled back even when the other fails; the first error is then thrown.
     // A side that is not active (its connection failed) is left alone.

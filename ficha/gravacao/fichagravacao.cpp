@@ -7,8 +7,11 @@
 #include "fb/connection.h"
 #include "fb/error.h"
 #include "fb/statement.h"
+#include "fb/savepoint.h"
 #include "fb/transaction.h"
 #include "formato.h"
+#include "lancamentos.h"
+#include "transacoesficha.h"
 #include "message_service.h"
 #include "untconexao.h"
 #include "untdados.h"
@@ -18,8 +21,6 @@
 namespace kolvar::gravacao {
 
 namespace {
-
-const char* const kSavepoint = "GRAVAR_FICHA";
 
 // A date column from a masked field's text: no date for an empty field; a
 // partly typed one throws the conversion error.
@@ -37,65 +38,6 @@ void cancelarEdicao(DataSet* ds) noexcept
 
 }  // namespace
 
-// The three open transactions (shared registry, finance, the finance module's
-// registry side) each get a savepoint when a save starts, so a save that
-// stops halfway takes back exactly its own writes and nothing the money
-// operations of the screen left pending before it.
-class FichaGravacao::Savepoints {
-public:
-    void marcar()
-    {
-        m_transacoes.clear();
-        const std::pair<fb::Connection*, fb::Transaction*> todas[] = {
-            {DtmConexao->conexao, DtmConexao->transacao},
-            {DtmFinanceLink->Conexao, DtmFinanceLink->Transacao},
-            {DtmFinanceLink->ConexaoKolvar, DtmFinanceLink->TransacaoKolvar},
-        };
-        try {
-            for (const auto& [c, t] : todas) {
-                executar(c, t, QStringLiteral("SAVEPOINT ") + QLatin1String(kSavepoint));
-                m_transacoes.push_back({c, t});
-            }
-        } catch (...) {
-            desfazer();
-            throw;
-        }
-    }
-
-    // Takes back everything written since marcar(); never throws.
-    void desfazer() noexcept
-    {
-        for (const auto& [c, t] : m_transacoes) {
-            try {
-                executar(c, t, QStringLiteral("ROLLBACK TO SAVEPOINT ") + QLatin1String(kSavepoint));
-                executar(c, t, QStringLiteral("RELEASE SAVEPOINT ") + QLatin1String(kSavepoint) +
-                                   QStringLiteral(" ONLY"));
-            } catch (...) {
-                // The connection is gone: its pending work is gone with it.
-            }
-        }
-        m_transacoes.clear();
-    }
-
-    void liberar()
-    {
-        for (const auto& [c, t] : m_transacoes)
-            executar(c, t, QStringLiteral("RELEASE SAVEPOINT ") + QLatin1String(kSavepoint) +
-                               QStringLiteral(" ONLY"));
-        m_transacoes.clear();
-    }
-
-private:
-    static void executar(fb::Connection* c, fb::Transaction* t, const QString& sql)
-    {
-        fb::Statement st(c, t);
-        st.sql() << sql;
-        st.execute();
-    }
-
-    std::vector<std::pair<fb::Connection*, fb::Transaction*>> m_transacoes;
-};
-
 static MemTable* novaTabelaMovimento(const char* nome)
 {
     auto* t = new MemTable;
@@ -107,10 +49,26 @@ static MemTable* novaTabelaMovimento(const char* nome)
     return t;
 }
 
+ConflitoDeEdicao::ConflitoDeEdicao(const QStringList& diferencas)
+    : std::runtime_error(QStringLiteral("Outro usuário alterou este processo depois que esta ficha o abriu (%1).\r"
+                                        "Nada foi gravado: feche a ficha e abra o processo novamente.")
+                             .arg(diferencas.join(QStringLiteral(", ")))
+                             .toStdString())
+    , m_diferencas(diferencas)
+{
+}
+
+SemAgenteNoOrcamento::SemAgenteNoOrcamento(bool cliente)
+    : std::runtime_error(cliente ? "O processo não tem proprietário: o valor do cliente no orçamento não pode ser "
+                                   "lançado. Nada foi gravado."
+                                 : "O processo não tem loja: o valor da loja no orçamento não pode ser lançado. "
+                                   "Nada foi gravado.")
+{
+}
+
 FichaGravacao::FichaGravacao()
     : CdsCaixa(novaTabelaMovimento("CdsCaixa"))
     , CdsEstorno(novaTabelaMovimento("CdsEstorno"))
-    , m_savepoints(std::make_unique<Savepoints>())
 {
 }
 
@@ -145,37 +103,75 @@ ResultadoGravacao FichaGravacao::Gravar(FichaValores& v, const std::function<voi
     }
 
     QList<int> pagamentosGravados;
-    m_lancamentos.clear();
-    m_savepoints->marcar();
-    try {
-        gravarComplemento(v);
-        gravarObservacao(v);
-        CdsCaixa->emptyDataSet();
-        CdsEstorno->emptyDataSet();
-        gravarOrcamento(v);
-        criarContas(v);
-        lancarOrcamento(v);
-        gravarPagamentos(v, pagamentosGravados);
-        if (v.estado == EstadoEdicao::Alteracao)
-            GravarLogs(v);
-        else if (v.estado == EstadoEdicao::Inclusao)
-            gravarInclusao(v);
-        m_savepoints->liberar();
-    } catch (...) {
-        for (DataSet* ds : std::initializer_list<DataSet*>{
-                 DtmFinanceLink->QComplemento, DtmFinanceLink->QOrcamento, DtmFinanceLink->QPlanoContas,
-                 DtmFinanceLink->QLancamento, DtmFinanceLink->QLancamentoItens, DtmFinanceLink->QPagamento,
-                 DtmDados->QAcesso})
-            cancelarEdicao(ds);
-        m_savepoints->desfazer();
-        for (int i : pagamentosGravados)
-            (*v.PgtoCodigos)[i] = QStringLiteral("0");
-        throw;
+    ProcessoLido gravado;
+    {
+        std::unique_ptr<fb::Savepoints> marca = TransacoesFicha::Marcar();
+        try {
+            travarEConferir(v);
+            gravarComplemento(v);
+            gravarObservacao(v);
+            CdsCaixa->emptyDataSet();
+            CdsEstorno->emptyDataSet();
+            gravarOrcamento(v);
+            criarContas(v);
+            lancarOrcamento(v);
+            gravarPagamentos(v, pagamentosGravados);
+            if (v.estado == EstadoEdicao::Alteracao)
+                GravarLogs(v);
+            else if (v.estado == EstadoEdicao::Inclusao)
+                gravarInclusao(v);
+            // What the commit will make durable: this save's rows over what
+            // is committed (nobody else saves this process meanwhile).
+            gravado = LerProcesso(*DtmFinanceLink->ConexaoKolvar, *DtmFinanceLink->TransacaoKolvar, v.ProcessoData,
+                                  v.ProcessoNro);
+            marca->release();
+        } catch (...) {
+            for (DataSet* ds : std::initializer_list<DataSet*>{
+                     DtmFinanceLink->QComplemento, DtmFinanceLink->QOrcamento, DtmFinanceLink->QPlanoContas,
+                     DtmFinanceLink->QLancamento, DtmFinanceLink->QLancamentoItens, DtmFinanceLink->QPagamento,
+                     DtmDados->QAcesso})
+                cancelarEdicao(ds);
+            marca->rollback();
+            for (int i : pagamentosGravados)
+                (*v.PgtoCodigos)[i] = QStringLiteral("0");
+            throw;
+        }
     }
 
     if (entrarEmBrowse)
         entrarEmBrowse();
-    return comitar(v, pagamentosGravados) ? ResultadoGravacao::Gravado : ResultadoGravacao::NaoComitado;
+    return comitar(v, pagamentosGravados, gravado);
+}
+
+void FichaGravacao::travarEConferir(const FichaValores& v)
+{
+    if (!v.lido || !v.lido->lido || v.lido->ProcessoData != v.ProcessoData || v.lido->ProcessoNro != v.ProcessoNro)
+        throw std::runtime_error("Esta ficha não carregou o processo que ia gravar. Nada foi gravado.");
+
+    // The process row is taken for the rest of the save (it is written in
+    // step 2 anyway): a second save of the same process, on any workstation,
+    // waits for no one and is told at once (nowait), and nobody changes what
+    // is compared below before this save commits.
+    fb::Statement trava(DtmFinanceLink->ConexaoKolvar, DtmFinanceLink->TransacaoKolvar);
+    trava.sql() << QStringLiteral("SELECT LRPROCESSO_NRO FROM LCRENAVAM")
+                << QStringLiteral("WHERE LRPROCESSO_DATA = :PDATA AND LRPROCESSO_NRO = :PNRO WITH LOCK");
+    trava.setParam(QStringLiteral("PDATA"), v.ProcessoData);
+    trava.setParam(QStringLiteral("PNRO"), v.ProcessoNro);
+    trava.open();
+    while (trava.fetch()) {
+    }
+    trava.close();
+
+    // What others committed, apart from what this ficha has pending.
+    fb::Transaction leitura(DtmFinanceLink->ConexaoKolvar,
+                            {QStringLiteral("read"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                             QStringLiteral("nowait")});
+    leitura.start();
+    const ProcessoLido agora = LerProcesso(*DtmFinanceLink->ConexaoKolvar, leitura, v.ProcessoData, v.ProcessoNro);
+    leitura.commit();
+    const QStringList diferencas = Diferencas(*v.lido, agora);
+    if (!diferencas.isEmpty())
+        throw ConflitoDeEdicao(diferencas);
 }
 
 void FichaGravacao::gravarComplemento(const FichaValores& v)
@@ -263,10 +259,6 @@ void FichaGravacao::gravarOrcamento(const FichaValores& v)
                             q->fieldByName(QStringLiteral("LORVALOR_LOJA")).asCurrency(),
                             q->fieldByName(QStringLiteral("LORVALOR_CLIENTE")).asCurrency()});
     const PlanoOrcamento plano = PlanejarOrcamento(gravados, v.orcamento);
-    const bool comLancado = m_lancado && m_lancado->data == v.ProcessoData && m_lancado->nro == v.ProcessoNro;
-    const std::vector<ItemGravado>& base = comLancado ? m_lancado->itens : gravados;
-    const PlanoOrcamento lancar = comLancado ? PlanejarOrcamento(base, v.orcamento) : plano;
-    m_lancadoDepois = AplicarPlano(base, lancar);
 
     for (int lorCodigo : plano.removidos) {
         if (!q->locate(QStringLiteral("LORCODIGO"), lorCodigo))
@@ -290,110 +282,20 @@ void FichaGravacao::gravarOrcamento(const FichaValores& v)
     }
     q->close();
 
-    adicionarMovimentos(CdsEstorno, lancar.estorno);
-    adicionarMovimentos(CdsCaixa, lancar.caixa);
-}
-
-static void criarConta(const QString& conta, const QString& descricao)
-{
-    Query* q = DtmFinanceLink->QPlanoContas;
-    q->close();
-    q->sql().clear();
-    q->sql() << QStringLiteral("SELECT * FROM FIN_PLANOCONTAS WHERE FPCCODIGO=:FPCCODIGO");
-    q->setParam(QStringLiteral("FPCCODIGO"), conta);
-    q->open();
-    if (q->isEmpty()) {
-        q->append();
-        q->fieldByName(QStringLiteral("FPCCODIGO")).setValue(conta);
-        q->fieldByName(QStringLiteral("FPCDESCRICAO")).setValue(descricao.trimmed());
-        q->fieldByName(QStringLiteral("FPCSALDO")).setAsCurrency(Currency());
-        q->post();
-    }
-    q->close();
+    adicionarMovimentos(CdsEstorno, plano.estorno);
+    adicionarMovimentos(CdsCaixa, plano.caixa);
 }
 
 void FichaGravacao::criarContas(const FichaValores& v)
 {
+    lancamentos::PlanoDeContas contas;
     if (v.CodProprietario != 0)
-        criarConta(ContaCliente(v.CodProprietario), v.NomeProprietario);
+        contas.garantirAgente(lancamentos::Agente::Cliente, v.CodProprietario, v.NomeProprietario);
     if (v.CodLoja != 0)
-        criarConta(ContaLoja(v.CodLoja), v.NomeLoja);
+        contas.garantirAgente(lancamentos::Agente::Loja, v.CodLoja, v.NomeLoja);
 }
 
 namespace {
-
-// The lines of one posting, numbered 1, 2, 3... in the order they are created.
-class ItensLancamento {
-public:
-    explicit ItensLancamento(int flcCodigo) : m_flcCodigo(flcCodigo) {}
-
-    // A new line.
-    void novo(const QString& conta, const char* tipo, Currency valor)
-    {
-        Query* q = abrir(conta, tipo);
-        criar(q, conta, tipo);
-        q->fieldByName(QStringLiteral("FLIVALOR")).setAsCurrency(valor);
-        q->post();
-        q->close();
-    }
-
-    // The line of this posting with this account and side gets the amount
-    // added; it is created with 0 first when there is none.
-    void somar(const QString& conta, const char* tipo, Currency valor)
-    {
-        Query* q = abrir(conta, tipo);
-        if (q->isEmpty()) {
-            criar(q, conta, tipo);
-            q->fieldByName(QStringLiteral("FLIVALOR")).setAsCurrency(Currency());
-        } else {
-            q->edit();
-        }
-        Field f = q->fieldByName(QStringLiteral("FLIVALOR"));
-        f.setAsCurrency(f.asCurrency() + valor);
-        q->post();
-        q->close();
-    }
-
-private:
-    Query* abrir(const QString& conta, const char* tipo)
-    {
-        Query* q = DtmFinanceLink->QLancamentoItens;
-        q->close();
-        q->setParam(QStringLiteral("FLCCODIGO"), m_flcCodigo);
-        q->setParam(QStringLiteral("FLCUNIDADE"), 0);
-        q->setParam(QStringLiteral("FPCCODIGO"), conta);
-        q->setParam(QStringLiteral("FLITIPO_LANC"), QString::fromLatin1(tipo));
-        q->open();
-        return q;
-    }
-
-    void criar(Query* q, const QString& conta, const char* tipo)
-    {
-        q->append();
-        q->fieldByName(QStringLiteral("FLICODIGO")).setValue(m_proximo++);
-        q->fieldByName(QStringLiteral("FLCCODIGO")).setValue(m_flcCodigo);
-        q->fieldByName(QStringLiteral("FLCUNIDADE")).setValue(0);
-        q->fieldByName(QStringLiteral("FPCCODIGO")).setValue(conta);
-        q->fieldByName(QStringLiteral("FLITIPO_LANC")).setValue(QString::fromLatin1(tipo));
-    }
-
-    int m_flcCodigo;
-    int m_proximo = 1;
-};
-
-int novoLancamento(Query* q, const QString& historico, bool provisionada)
-{
-    q->append();
-    q->fieldByName(QStringLiteral("FLCUNIDADE")).setValue(0);
-    q->fieldByName(QStringLiteral("FLCDATA")).setAsDateTime(QDateTime::currentDateTime());
-    q->fieldByName(QStringLiteral("FLCHISTORICO")).setValue(historico);
-    q->fieldByName(QStringLiteral("FCFCODIGO")).setValue(1);
-    if (provisionada)
-        q->fieldByName(QStringLiteral("FLCPROVISINADA")).setValue(QStringLiteral("S"));
-    q->fieldByName(QStringLiteral("FLCAUTORIZADO")).setValue(QStringLiteral("S"));
-    q->post();
-    return q->fieldByName(QStringLiteral("FLCCODIGO")).asInteger();
-}
 
 std::vector<Movimento> movimentos(MemTable* t)
 {
@@ -416,39 +318,50 @@ std::vector<Movimento> movimentos(MemTable* t)
 
 void FichaGravacao::lancarOrcamento(const FichaValores& v)
 {
+    using lancamentos::Lado;
+    using lancamentos::Lancamento;
+    using lancamentos::Modo;
     if (CdsCaixa->isEmpty() && CdsEstorno->isEmpty())
         return;
     const Currency zero;
-    const QString contaCliente = ContaCliente(v.CodProprietario);
-    const QString contaLoja = ContaLoja(v.CodLoja);
-    Query* q = DtmFinanceLink->QLancamento;
-    q->close();
-    q->setParam(QStringLiteral("FLCCODIGO"), Value());
-    q->open();
+    const auto contaAgente = [&v](bool cliente) {
+        try {
+            return cliente ? lancamentos::ContaAgente(lancamentos::Agente::Cliente, v.CodProprietario)
+                           : lancamentos::ContaAgente(lancamentos::Agente::Loja, v.CodLoja);
+        } catch (const lancamentos::SemAgente&) {
+            throw SemAgenteNoOrcamento(cliente);
+        }
+    };
+    lancamentos::Cabecalho cabecalho;
+    cabecalho.data = QDateTime::currentDateTime();
+    cabecalho.autorizado = true;
 
     if (!CdsCaixa->isEmpty()) {
         const std::vector<Movimento> caixa = movimentos(CdsCaixa);
-        m_lancamentos << novoLancamento(q, HistoricoOrcamento(v.LblProcesso, v.LblFicha, v.Placa), true);
-        ItensLancamento itens(m_lancamentos.last());
+        cabecalho.historico = HistoricoOrcamento(v.LblProcesso, v.LblFicha, v.Placa);
+        cabecalho.provisionada = true;
+        Lancamento l = Lancamento::criar(cabecalho);
         if (TotalCliente(caixa) > zero)
-            itens.novo(contaCliente, "D", TotalCliente(caixa));
+            l.acrescentar(contaAgente(true), Lado::Debito, TotalCliente(caixa));
         if (TotalLoja(caixa) > zero)
-            itens.novo(contaLoja, "D", TotalLoja(caixa));
+            l.acrescentar(contaAgente(false), Lado::Debito, TotalLoja(caixa));
         for (const Movimento& m : caixa)
-            itens.somar(m.conta, "C", m.total());
+            l.lancar(m.conta, Lado::Credito, m.total(), Modo::Somar);
+        l.fechar();
     }
     if (!CdsEstorno->isEmpty()) {
         const std::vector<Movimento> estorno = movimentos(CdsEstorno);
-        m_lancamentos << novoLancamento(q, HistoricoCancelamento(v.LblProcesso, v.LblFicha, v.Placa), false);
-        ItensLancamento itens(m_lancamentos.last());
+        cabecalho.historico = HistoricoCancelamento(v.LblProcesso, v.LblFicha, v.Placa);
+        cabecalho.provisionada = false;
+        Lancamento l = Lancamento::criar(cabecalho);
         for (const Movimento& m : estorno)
-            itens.somar(m.conta, "D", m.total());
+            l.lancar(m.conta, Lado::Debito, m.total(), Modo::Somar);
         if (TotalCliente(estorno) > zero)
-            itens.novo(contaCliente, "C", TotalCliente(estorno));
+            l.acrescentar(contaAgente(true), Lado::Credito, TotalCliente(estorno));
         if (TotalLoja(estorno) > zero)
-            itens.novo(contaLoja, "C", TotalLoja(estorno));
+            l.acrescentar(contaAgente(false), Lado::Credito, TotalLoja(estorno));
+        l.fechar();
     }
-    q->close();
 }
 
 void FichaGravacao::gravarPagamentos(FichaValores& v, QList<int>& gravados)
@@ -523,65 +436,28 @@ void FichaGravacao::gravarInclusao(const FichaValores& v)
     q->post();
 }
 
-bool FichaGravacao::comitar(FichaValores& v, const QList<int>& pagamentosGravados)
+ResultadoGravacao FichaGravacao::comitar(FichaValores& v, const QList<int>& pagamentosGravados,
+                                         const ProcessoLido& gravado)
 {
-    bool registro = true;
-    bool financeiro = true;
-    try {
-        registro = DtmDados->Comitar();
-        financeiro = DtmFinanceLink->ComitarFinances();
-    } catch (const std::exception& e) {
-        try {
-            DtmDados->Desfazer();
-        } catch (...) {
-        }
-        mostrarErro(QStringLiteral("Erro ao gravar Processo:\r") + QString::fromUtf8(e.what()));
-        return false;
+    const TransacoesFicha::Resultado r = TransacoesFicha::Comitar();
+    const QString erro = QStringLiteral("Erro ao gravar Processo:\r") + r.erro;
+    switch (r.desfecho) {
+    case fb::CommitOutcome::Committed:
+        *v.lido = gravado;
+        return ResultadoGravacao::Gravado;
+    case fb::CommitOutcome::Incomplete:
+        *v.lido = gravado;
+        mostrarErro(erro + QStringLiteral("\rA gravação será concluída quando o processo for aberto novamente."));
+        return ResultadoGravacao::Incompleto;
+    case fb::CommitOutcome::RolledBack:
+        break;
     }
-    bool financeiroConfirmado = financeiro;
-    if (financeiro) {
-        m_lancado.reset();
-    } else {
-        // The module's registry side was rolled back: the payment rows this
-        // save stored are gone, so the next save must store them again.
-        for (int i : pagamentosGravados)
-            (*v.PgtoCodigos)[i] = QStringLiteral("0");
-        // When the finance side got through, its postings stand while the
-        // stored budget is the old one.
-        financeiroConfirmado = !m_lancamentos.isEmpty() && lancamentoConfirmado(m_lancamentos.first());
-        if (financeiroConfirmado)
-            m_lancado = OrcamentoLancado{v.ProcessoData, v.ProcessoNro, m_lancadoDepois};
-    }
-    if (registro && financeiro)
-        return true;
-    QStringList faltou;
-    if (!registro)
-        faltou << QStringLiteral("O histórico de acesso do processo não foi gravado.");
-    if (!financeiro)
-        faltou << (financeiroConfirmado ? QStringLiteral("Os lançamentos do orçamento foram gravados no financeiro, mas o "
-                                              "complemento, o orçamento e os pagamentos do processo não foram. "
-                                              "Grave o processo novamente.")
-                             : QStringLiteral("O complemento, o orçamento e os pagamentos do processo não foram "
-                                              "gravados."));
-    mostrarErro(QStringLiteral("Erro ao gravar Processo:\r") + faltou.join(QLatin1Char('\r')));
-    return false;
-}
-
-bool FichaGravacao::lancamentoConfirmado(int flcCodigo) const
-{
-    // After the rollback the finance transaction holds nothing of its own, so
-    // what it reads is what was committed.
-    try {
-        fb::Statement st(DtmFinanceLink->Conexao, DtmFinanceLink->Transacao);
-        st.sql() << QStringLiteral("SELECT COUNT(*) FROM FIN_LANCAMENTO WHERE FLCCODIGO=:FLCCODIGO AND FLCUNIDADE=0");
-        st.setParam(QStringLiteral("FLCCODIGO"), flcCodigo);
-        st.open();
-        const bool existe = st.fetch() && st.value(0).toInt() > 0;
-        st.close();
-        return existe;
-    } catch (const std::exception&) {
-        return false;
-    }
+    // Nothing of the save is stored: its payment rows are due again.
+    for (int i : pagamentosGravados)
+        (*v.PgtoCodigos)[i] = QStringLiteral("0");
+    mostrarErro(erro + QStringLiteral("\rNada foi gravado, e o que foi lançado nesta ficha desde a última gravação "
+                                     "foi desfeito."));
+    return ResultadoGravacao::NaoComitado;
 }
 
 }  // namespace kolvar::gravacao

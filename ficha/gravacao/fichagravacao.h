@@ -3,30 +3,42 @@
 //
 // The screen copies what the save reads into a FichaValores and calls
 // Gravar(); everything is written through the data modules (DtmFinanceLink's
-// QComplemento, QConexao, QOrcamento, QPlanoContas, QLancamento,
-// QLancamentoItens, QPagamento; DtmDados' QAcesso) and committed in this
-// order: the shared registry transaction (DtmDados.Comitar), then
-// DtmFinanceLink.ComitarFinances (finance first, then its registry side).
+// QComplemento, QConexao, QOrcamento, QPagamento; the accounts and postings
+// through the posting writer, lancamentos.h; DtmDados' QAcesso) and the three
+// transactions are committed together by TransacoesFicha.
 //
 //   kolvar::gravacao::FichaValores v = ...;          // from the screen
 //   v.PgtoCodigos = &PgtoCodigos;                     // updated as rows are stored
+//   v.lido = &m_lido;                                 // what the screen loaded
 //   switch (m_gravacao.Gravar(v, [this] { SetCadState(csBrowse); })) { ... }
 //
+// Before writing anything the save takes the process row (so that two saves
+// of one process follow each other) and compares what is committed with what
+// the screen loaded: when another user changed the complement, observation,
+// budget or payment rows in between, it stops with ConflitoDeEdicao and
+// writes nothing.
+//
 // A save that stops before the commit (a half-typed date, a database error, a
-// row locked by another workstation) throws to the caller and leaves the
-// databases exactly as they were before it started: the writes it made are
-// undone (savepoints), the writes of the money operations made earlier on the
-// screen stay pending, and PgtoCodigos is as it was. The screen shows the
-// error and stays as it is; a later save starts afresh.
+// row locked by another workstation, a conflict) throws to the caller and
+// leaves the databases exactly as they were before it started: the writes it
+// made are undone (savepoints), the writes of the money operations made
+// earlier on the screen stay pending, and PgtoCodigos is as it was. The
+// screen shows the error and stays as it is; a later save starts afresh.
+//
+// A commit that is refused undoes everything pending on the ficha (see
+// transacoesficha.h): Gravar then says so to the clerk and returns
+// NaoComitado, and the screen has to load the process again.
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include <QString>
 #include <QStringList>
 
 #include "logficha.h"
+#include "processolido.h"
 #include "regras.h"
 
 namespace kolvar {
@@ -83,6 +95,28 @@ struct FichaValores {
     QStringList PgtoLancamentos;
 
     ComplementoCarregado carregado;  // for GravarLogs
+
+    // What the screen loaded (LerProcesso right after the lookup). Compared
+    // with what is committed before anything is written; after a successful
+    // commit it holds what the save made durable. Required.
+    ProcessoLido* lido = nullptr;
+};
+
+// The save stops because another user changed the process since this screen
+// loaded it. The message is the clerk's.
+class ConflitoDeEdicao : public std::runtime_error {
+public:
+    explicit ConflitoDeEdicao(const QStringList& diferencas);
+    QStringList diferencas() const { return m_diferencas; }
+
+private:
+    QStringList m_diferencas;
+};
+
+// A budget amount for a side that has no agent account: owner or shop code 0.
+class SemAgenteNoOrcamento : public std::runtime_error {
+public:
+    explicit SemAgenteNoOrcamento(bool cliente);
 };
 
 // The rows of CdsOrcamento (CODIGO, VALOR_LOJA, VALOR_CLIENTE; empty = 0).
@@ -92,7 +126,10 @@ std::vector<ItemTela> ItensOrcamento(DataSet& cdsOrcamento);
 enum class ResultadoGravacao {
     SemProcesso,  // no process key: shared transaction rolled back, error shown
     Gravado,      // written and committed
-    NaoComitado,  // written, but a commit failed: "Erro ao gravar Processo:" shown
+    NaoComitado,  // the commit was refused: nothing written, everything pending on
+                  // the ficha rolled back; "Erro ao gravar Processo:" shown
+    Incompleto,   // committed in part (a connection lost between the commits):
+                  // the rest is finished when the process is next opened; shown
 };
 
 class FichaGravacao {
@@ -105,7 +142,8 @@ public:
     // BtnGravarClick without the screen. `entrarEmBrowse` sets the screen's
     // state to csBrowse; it is called where the save leaves the editing state
     // (no process key; just before the commit). Errors before the commit are
-    // thrown (kolvar::ErroConversao, kolvar::fb::Error, kolvar::DataSetError)
+    // thrown (kolvar::ErroConversao, kolvar::fb::Error, kolvar::DataSetError,
+    // ConflitoDeEdicao, SemAgenteNoOrcamento, lancamentos::LancamentoRecusado)
     // with nothing left written; the screen shows them.
     ResultadoGravacao Gravar(FichaValores& valores, const std::function<void()>& entrarEmBrowse);
 
@@ -123,6 +161,7 @@ public:
     MemTable* const CdsEstorno;
 
 private:
+    void travarEConferir(const FichaValores& v);
     void gravarComplemento(const FichaValores& v);
     void gravarObservacao(const FichaValores& v);
     void gravarOrcamento(const FichaValores& v);
@@ -130,26 +169,7 @@ private:
     void lancarOrcamento(const FichaValores& v);
     void gravarPagamentos(FichaValores& v, QList<int>& gravados);
     void gravarInclusao(const FichaValores& v);
-    bool comitar(FichaValores& v, const QList<int>& pagamentosGravados);
-
-    bool lancamentoConfirmado(int flcCodigo) const;
-
-    class Savepoints;
-    std::unique_ptr<Savepoints> m_savepoints;
-
-    // The budget as the finance database knows it when it differs from the
-    // stored rows: after a save whose postings were committed while the
-    // registry side of the finance module was rolled back. The next save of
-    // that process posts against it, so nothing is charged or cancelled twice.
-    struct OrcamentoLancado {
-        QString data;
-        int nro = 0;
-        std::vector<ItemGravado> itens;
-    };
-    std::optional<OrcamentoLancado> m_lancado;
-    // Of the save under way: the budget as finance will know it, the postings written.
-    std::vector<ItemGravado> m_lancadoDepois;
-    QList<int> m_lancamentos;
+    ResultadoGravacao comitar(FichaValores& v, const QList<int>& pagamentosGravados, const ProcessoLido& gravado);
 };
 
 }  // namespace kolvar::gravacao

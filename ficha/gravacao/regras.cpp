@@ -81,38 +81,21 @@ PlanoOrcamento PlanejarOrcamento(const std::vector<ItemGravado>& gravados,
                 estorno.loja = g->loja;
             if (g->cliente != i.cliente)
                 estorno.cliente = g->cliente;
-            plano.estorno.push_back(estorno);
+            // The side that changed from 0 has nothing to cancel: a movement
+            // of 0,00 would post a line, or a whole posting, carrying no money.
+            if (estorno.total() > zero)
+                plano.estorno.push_back(estorno);
         }
         Movimento caixa{ContaItem(i.codigo), std::nullopt, std::nullopt};
         if (i.loja > zero && i.loja != g->loja)
             caixa.loja = i.loja;
         if (i.cliente > zero && i.cliente != g->cliente)
             caixa.cliente = i.cliente;
-        plano.caixa.push_back(caixa);
+        if (caixa.total() > zero)
+            plano.caixa.push_back(caixa);
         plano.gravacoes.push_back({g->lorCodigo, i.codigo, i.loja, i.cliente});
     }
     return plano;
-}
-
-std::vector<ItemGravado> AplicarPlano(const std::vector<ItemGravado>& gravados, const PlanoOrcamento& plano)
-{
-    std::vector<ItemGravado> resultado;
-    for (const ItemGravado& g : gravados)
-        if (std::find(plano.removidos.begin(), plano.removidos.end(), g.lorCodigo) == plano.removidos.end())
-            resultado.push_back(g);
-    for (const PlanoOrcamento::Gravacao& g : plano.gravacoes) {
-        if (g.nova()) {
-            resultado.push_back({0, g.orcamento, g.loja, g.cliente});
-            continue;
-        }
-        for (ItemGravado& r : resultado)
-            if (r.lorCodigo == g.lorCodigo) {
-                r.loja = g.loja;
-                r.cliente = g.cliente;
-                break;
-            }
-    }
-    return resultado;
 }
 
 Currency TotalLoja(const std::vector<Movimento>& movimentos)

@@ -75,7 +75,9 @@ struct PlanoOrcamento {
 //    is positive, are cancelled;
 //  - a new item is appended; a positive sum is charged;
 //  - a changed item whose new sum is positive is edited: only the side that
-//    changed is cancelled at its old amount and charged at its new one;
+//    changed is cancelled at its old amount and charged at its new one (a
+//    side that changed from or to 0,00 has nothing to cancel or charge there,
+//    and a movement of 0,00 is left out: no posting carries no money);
 //  - a changed item whose new sum is not positive keeps its stored amounts
 //    and posts nothing.
 // The stored row of an item is the first one with that item code.
@@ -83,11 +85,6 @@ struct PlanoOrcamento {
 // such a row would make the charge posting's debits differ from its credits.
 PlanoOrcamento PlanejarOrcamento(const std::vector<ItemGravado>& gravados,
                                  const std::vector<ItemTela>& tela);
-
-// The stored budget as it is once the plan has been carried out (removed
-// rows gone, edited rows with their new amounts, new rows at the end with
-// lorCodigo 0).
-std::vector<ItemGravado> AplicarPlano(const std::vector<ItemGravado>& gravados, const PlanoOrcamento& plano);
 
 // The sums of a movement list by side (shop, client).
 Currency TotalLoja(const std::vector<Movimento>& movimentos);

@@ -276,7 +276,10 @@ TEST_F(DataModulesTest, CatalogCommitFailureIsRolledBackToo)
     EXPECT_TRUE(DtmCadastros->Comitar());  // the failing row went with the rollback
 }
 
-TEST_F(DataModulesTest, ComitarFinancesKeepsTheFinanceWorkWhenTheRegistryCommitFails)
+// The two sides are committed together: a registry commit that is refused
+// takes the finance work back as well (before, the finance side stayed
+// committed without the registry rows booked with it).
+TEST_F(DataModulesTest, ComitarFinancesCommitsBothSidesOrNeither)
 {
     test::installFailingCommitTrigger(m_registry);
     test::createDataModules();
@@ -296,8 +299,7 @@ TEST_F(DataModulesTest, ComitarFinancesKeepsTheFinanceWorkWhenTheRegistryCommitF
     k->execSql();
 
     EXPECT_FALSE(DtmFinanceLink->ComitarFinances());
-    EXPECT_EQ(finance.scalar(QStringLiteral("SELECT FPCDESCRICAO FROM FIN_PLANOCONTAS")).toString(),
-              QStringLiteral("VISTORIA"));
+    EXPECT_EQ(finance.scalar(QStringLiteral("SELECT COUNT(*) FROM FIN_PLANOCONTAS")).toInt(), 0);
     EXPECT_EQ(registry.scalar(QStringLiteral("SELECT COUNT(*) FROM LCRENAVAM")).toInt(), 0);
     EXPECT_TRUE(DtmFinanceLink->Transacao->active());
     EXPECT_TRUE(DtmFinanceLink->TransacaoKolvar->active());

@@ -20,15 +20,18 @@
 
 #include "dataset/dataset_model.h"
 #include "dataset/query.h"
+#include "failing_commit.h"
 #include "dateedit.h"
 #include "fb/connection.h"
 #include "fb/statement.h"
 #include "fb/transaction.h"
 #include "formato.h"
+#include "livros.h"
 #include "modal.h"
 #include "scripted_windows.h"
 #include "settings.h"
 #include "untdados.h"
+#include "untfinancelink.h"
 #include "untficha.h"
 #include "untsenha.h"
 
@@ -80,6 +83,18 @@ QString grade(TFrmFicha* f, int row)
 
 class FichaGravarTest : public FichaTest {
 protected:
+    // Whatever the scenario, what it left committed keeps the books in order.
+    void TearDown() override
+    {
+        FichaTest::TearDown();
+        if (HasFatalFailure())
+            return;
+        const livros::Relatorio r = livros::ConferirLivros(m_registry, embeddedParams(), m_finance, embeddedParams());
+        EXPECT_EQ(r.violacoes(), 0) << r.texto().toStdString();
+    }
+
+    int m_semeado = 0;  // the seeded charge posting, left out of lancamentos()
+
     // A process with a stored budget (LICENCIAMENTO, 100,00 for the client),
     // a complement with a DUT date and an access history.
     Process processoComFicha()
@@ -87,6 +102,8 @@ protected:
         Process p;
         m_scenario->process(p);
         m_scenario->budgetRow(p, 2, "0", "100");
+        // The charge posting of the save that stored it.
+        m_semeado = m_scenario->budgetCharge(p, 2, "0", "100");
         m_reg->exec("INSERT INTO LCRENAVAM_COMPLEMENTO (LCOPROCESSO_DATA, LCOPROCESSO_NRO, LCODATA_DUT, LCOVALOR) "
                     "VALUES ('20261201', 1, '2010-02-01', 0)");
         m_reg->exec(QStringLiteral("INSERT INTO LCRENAVAM_ACESSO (LAPROCESSO_DATA, LAPROCESSO_NRO, LAHISTORICO) "
@@ -101,6 +118,8 @@ protected:
     {
         QStringList lidos;
         for (const auto& l : m_fin->rows("SELECT FLCCODIGO, FLCHISTORICO FROM FIN_LANCAMENTO ORDER BY FLCCODIGO")) {
+            if (l[0].toInt() == m_semeado)
+                continue;
             QStringList itens;
             Currency debitos, creditos;
             for (const auto& i : m_fin->rows(QStringLiteral("SELECT FLITIPO_LANC, FPCCODIGO, FLIVALOR FROM "
@@ -405,7 +424,7 @@ TEST_F(FichaGravarTest, HalfTypedDateStopsTheSaveCommitsNothingAndTheScreenGoesO
     EXPECT_EQ(clienteGravado(2), reais("100"));
     EXPECT_EQ(historico(), QString::fromLatin1(kHistoricoInicial));
     EXPECT_TRUE(lancamentos().isEmpty());
-    EXPECT_EQ(m_fin->scalar("SELECT COUNT(*) FROM FIN_PLANOCONTAS").toInt(), 0);
+    EXPECT_EQ(m_fin->scalar("SELECT COUNT(*) FROM FIN_PLANOCONTAS WHERE FPCCODIGO = '1.01.11.000005'").toInt(), 0);
 
     // The clerk finishes the date and saves again: one save's worth, once.
     QTest::keyClicks(f->dtpVistoria, "032026");
@@ -454,6 +473,61 @@ TEST_F(FichaGravarTest, SaveWithoutAProcessKeyIsRefusedAndEndsInBrowse)
     EXPECT_EQ(m_msgs->lastText(), QStringLiteral("Ocorreu um erro ao gravar processo. Operação cancelada!"));
     EXPECT_EQ(f->CadState(), csBrowse);
     EXPECT_EQ(m_reg->scalar("SELECT COUNT(*) FROM LCRENAVAM_ACESSO").toInt(), 0);
+}
+
+// A commit the database refuses: the clerk is told, nothing is stored, and the
+// screen shows again what the databases hold (everything pending on the ficha
+// went back with the commit).
+TEST_F(FichaGravarTest, ARefusedCommitIsShownAndTheScreenShowsWhatIsStored)
+{
+    const Process p = processoComFicha();
+    installFailingCommitTrigger(m_registry);
+    createDataModules();  // database triggers are read when a connection attaches
+
+    TFrmFicha* f = abrir(p);
+    ASSERT_EQ(f->CadState(), csEdit);
+    digitarData(f->dtpDut, "05022010");
+    ASSERT_TRUE(f->DsOrcamento->setData(f->DsOrcamento->index(0, 2), QStringLiteral("150")));
+    Query* k = DtmFinanceLink->QConexao;
+    k->sql().clear();
+    k->sql() << kFailNextCommit;
+    k->execSql();
+
+    f->BtnGravar->click();
+    ASSERT_EQ(m_msgs->shown().size(), 1u);
+    EXPECT_EQ(m_msgs->shown()[0].kind, MessageKind::Error);
+    EXPECT_TRUE(m_msgs->lastText().startsWith(QStringLiteral("Erro ao gravar Processo:\r")));
+    EXPECT_TRUE(m_msgs->lastText().contains(QStringLiteral("Nada foi gravado")));
+    EXPECT_EQ(f->CadState(), csBrowse);
+    // The screen shows the stored values again.
+    EXPECT_EQ(f->dtpDut->Text(), QStringLiteral("01/02/2010"));
+    EXPECT_EQ(grade(f, 0), QStringLiteral("LICENCIAMENTO|0,00|100,00"));
+    // And nothing half-written on either database.
+    EXPECT_EQ(complemento("LCODATA_DUT").toDate(), QDate(2010, 2, 1));
+    EXPECT_EQ(clienteGravado(2), reais("100"));
+    EXPECT_EQ(historico(), QString::fromLatin1(kHistoricoInicial));
+    EXPECT_TRUE(lancamentos().isEmpty());
+    EXPECT_EQ(m_reg->scalar("SELECT COUNT(*) FROM FALHA_COMMIT").toInt(), 0);
+}
+
+// Another clerk saved the process after this screen loaded it: the save stops
+// and says so; nothing of this clerk's is written.
+TEST_F(FichaGravarTest, AnotherClerksSaveSinceTheLoadStopsThisSave)
+{
+    const Process p = processoComFicha();
+    TFrmFicha* f = abrir(p);
+    ASSERT_EQ(f->CadState(), csEdit);
+    m_reg->exec("UPDATE LCRENAVAM_COMPLEMENTO SET LCODATA_DUT = '2010-03-03'");
+    f->edtObservacao->setText(QStringLiteral("SO A OBSERVACAO"));
+    f->BtnGravar->click();
+    ASSERT_EQ(m_msgs->shown().size(), 1u);
+    EXPECT_EQ(m_msgs->shown()[0].kind, MessageKind::Error);
+    EXPECT_TRUE(m_msgs->lastText().startsWith(QStringLiteral("Outro usuário alterou este processo")))
+        << m_msgs->lastText().toStdString();
+    EXPECT_EQ(f->CadState(), csEdit);
+    EXPECT_EQ(complemento("LCODATA_DUT").toDate(), QDate(2010, 3, 3));
+    EXPECT_EQ(m_reg->scalar("SELECT LROBSERVACAO FROM LCRENAVAM").toString(), p.observation);
+    EXPECT_EQ(historico(), QString::fromLatin1(kHistoricoInicial));
 }
 
 }  // namespace

@@ -1,215 +1,12 @@
 // Saving the Ficha on real databases: what each save leaves committed in the
 // registry and in the finance database, read back on connections of their own.
-#include <gtest/gtest.h>
-
-#include <QDate>
-#include <QDateTime>
-
-#include "database_test.h"
-#include "dataset/memtable.h"
-#include "dataset/query.h"
-#include "failing_commit.h"
-#include "fb/connection.h"
-#include "fb/error.h"
-#include "fb/statement.h"
-#include "fb/transaction.h"
-#include "fichagravacao.h"
-#include "formato.h"
-#include "scripted_messages.h"
-#include "untdados.h"
-#include "untfinancelink.h"
+#include "gravacao_test.h"
 
 using namespace kolvar;
 using namespace kolvar::gravacao;
+using kolvar::test::GravacaoTest;
+using kolvar::test::LancamentoLido;
 using kolvar::test::SideConnection;
-
-namespace {
-
-// One posting as committed: header and lines in line-number order.
-struct LancamentoLido {
-    int codigo = 0;
-    QString historico;
-    QString provisionada;  // "" when null
-    QString autorizado;
-    struct Item {
-        int numero;
-        QString conta;
-        QString tipo;
-        Currency valor;
-    };
-    std::vector<Item> itens;
-    Currency debitos() const;
-    Currency creditos() const;
-};
-
-Currency LancamentoLido::debitos() const
-{
-    Currency total;
-    for (const Item& i : itens)
-        if (i.tipo == QLatin1String("D"))
-            total += i.valor;
-    return total;
-}
-
-Currency LancamentoLido::creditos() const
-{
-    Currency total;
-    for (const Item& i : itens)
-        if (i.tipo == QLatin1String("C"))
-            total += i.valor;
-    return total;
-}
-
-// A process (owner 123, shop 45) on the test's databases, the data modules
-// on them, and what the Ficha would hand to the save.
-class GravacaoTest : public test::DatabaseTest {
-protected:
-    static constexpr const char* kData = "20240315";
-    static constexpr int kNro = 7;
-
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        m_scenario->process(processo());
-        m_mensagens = std::make_unique<test::ScriptedMessages>();
-        m_gravacao = std::make_unique<gravacao::FichaGravacao>();
-        m_browse = [this] { ++m_entradasEmBrowse; };
-    }
-
-    void TearDown() override
-    {
-        m_gravacao.reset();
-        m_mensagens.reset();
-        DatabaseTest::TearDown();
-    }
-
-    static test::Process processo()
-    {
-        test::Process p;
-        p.data = QString::fromLatin1(kData);
-        p.nro = kNro;
-        p.ficha = 345;
-        p.owner = 123;
-        p.shop = 45;
-        p.service = 0;
-        p.chassis.clear();
-        p.observation = QStringLiteral("ANTES");
-        return p;
-    }
-
-    // What the screen shows for the process.
-    gravacao::FichaValores valores()
-    {
-        gravacao::FichaValores v;
-        v.ProcessoData = QString::fromLatin1(kData);
-        v.ProcessoNro = kNro;
-        v.estado = gravacao::EstadoEdicao::Alteracao;
-        v.edtObservacao = QStringLiteral("DEPOIS");
-        v.LblProcesso = QStringLiteral("20240315.7");
-        v.LblFicha = QStringLiteral("345");
-        v.Placa = QStringLiteral("ABC1234");
-        v.CodProprietario = 123;
-        v.NomeProprietario = QStringLiteral(" JOSÉ DA SILVA ");
-        v.CodLoja = 45;
-        v.NomeLoja = QStringLiteral("LOJA CENTRO ");
-        v.Usuario = QStringLiteral("MARIA");
-        v.PgtoCodigos = &m_pgtoCodigos;
-        return v;
-    }
-
-    // A stored budget row, committed.
-    void gravarItem(int lorCodigo, int item, const char* loja, const char* cliente)
-    {
-        m_scenario->budgetRow(processo(), item, loja, cliente, lorCodigo);
-    }
-
-    // The close of the screen: every pending write rolled back on both databases.
-    void fecharTela()
-    {
-        if (DtmFinanceLink->Transacao->active())
-            DtmFinanceLink->DesfazerFinances();
-        if (DtmDados->EmTransacao())
-            DtmDados->Desfazer();
-    }
-
-    // The committed rows of a query on one of the two databases.
-    test::Rows linhas(const QString& banco, const QString& sql)
-    {
-        return (banco == m_registry ? m_reg : m_fin)->rows(sql);
-    }
-
-    std::vector<LancamentoLido> lancamentos()
-    {
-        std::vector<LancamentoLido> lidos;
-        for (const auto& c : m_fin->rows(QStringLiteral("SELECT FLCCODIGO, FLCHISTORICO, FLCPROVISINADA, "
-                                                         "FLCAUTORIZADO, FLCUNIDADE, FCFCODIGO FROM FIN_LANCAMENTO "
-                                                         "ORDER BY FLCCODIGO"))) {
-            LancamentoLido l;
-            l.codigo = c[0].toInt();
-            l.historico = c[1].toString();
-            l.provisionada = c[2].toString();
-            l.autorizado = c[3].toString();
-            EXPECT_EQ(c[4].toInt(), 0);
-            EXPECT_EQ(c[5].toInt(), 1);
-            for (const auto& i : m_fin->rows(QStringLiteral("SELECT FLICODIGO, FPCCODIGO, FLITIPO_LANC, FLIVALOR, "
-                                                             "FLCUNIDADE FROM FIN_LANCAMENTO_ITENS WHERE FLCCODIGO=:C "
-                                                             "ORDER BY FLICODIGO"),
-                                             {l.codigo})) {
-                l.itens.push_back({i[0].toInt(), i[1].toString(), i[2].toString(), i[3].toCurrency()});
-                EXPECT_EQ(i[4].toInt(), 0);
-            }
-            lidos.push_back(l);
-        }
-        return lidos;
-    }
-
-    // LORORCAMENTO, LORVALOR_LOJA, LORVALOR_CLIENTE of the process, by item.
-    test::Rows orcamentoGravado()
-    {
-        return m_reg->rows(QStringLiteral("SELECT LORORCAMENTO, LORVALOR_LOJA, LORVALOR_CLIENTE FROM "
-                                          "LCRENAVAM_ORCAMENTO WHERE LORPROCESSO_DATA=:D AND LORPROCESSO_NRO=:N "
-                                          "ORDER BY LORORCAMENTO"),
-                           {kData, kNro});
-    }
-
-    QString historicoAcesso()
-    {
-        const auto r = m_reg->rows(QStringLiteral("SELECT LAHISTORICO FROM LCRENAVAM_ACESSO WHERE "
-                                                  "LAPROCESSO_DATA=:D AND LAPROCESSO_NRO=:N"),
-                                   {kData, kNro});
-        return r.empty() ? QString() : r.front().front().toString();
-    }
-
-    std::unique_ptr<test::ScriptedMessages> m_mensagens;
-    std::unique_ptr<gravacao::FichaGravacao> m_gravacao;
-    QStringList m_pgtoCodigos;
-    int m_entradasEmBrowse = 0;
-    std::function<void()> m_browse;
-};
-
-Currency reais(int64_t r) { return Currency::fromReais(r); }
-
-using Item = LancamentoLido::Item;
-
-void esperarItens(const LancamentoLido& l, const std::vector<Item>& esperados)
-{
-    SCOPED_TRACE(l.historico.toStdString());
-    ASSERT_EQ(l.itens.size(), esperados.size());
-    for (size_t i = 0; i < esperados.size(); ++i) {
-        EXPECT_EQ(l.itens[i].numero, esperados[i].numero) << i;
-        EXPECT_EQ(l.itens[i].conta, esperados[i].conta) << i;
-        EXPECT_EQ(l.itens[i].tipo, esperados[i].tipo) << i;
-        EXPECT_EQ(l.itens[i].valor, esperados[i].valor) << i;
-    }
-    EXPECT_EQ(l.debitos(), l.creditos());
-}
-
-std::vector<fb::Value> linhaOrcamento(int item, Currency loja, Currency cliente)
-{
-    return {fb::Value(int64_t(item)), fb::Value(loja), fb::Value(cliente)};
-}
-
-}  // namespace
 
 TEST_F(GravacaoTest, ItemNovoDoClienteLancaDuasLinhas)
 {
@@ -226,7 +23,8 @@ TEST_F(GravacaoTest, ItemNovoDoClienteLancaDuasLinhas)
     EXPECT_EQ(lidos[0].autorizado, "S");
     esperarItens(lidos[0], {{1, "1.01.10.000123", "D", reais(100)}, {2, "6.01.05", "C", reais(100)}});
 
-    const auto contas = linhas(m_finance, "SELECT FPCCODIGO, FPCDESCRICAO, FPCSALDO FROM FIN_PLANOCONTAS ORDER BY 1");
+    const auto contas = linhas(m_finance, "SELECT FPCCODIGO, FPCDESCRICAO, FPCSALDO FROM FIN_PLANOCONTAS "
+                                          "WHERE FPCCODIGO STARTING WITH '1.01.1' ORDER BY 1");
     ASSERT_EQ(contas.size(), 2u);
     EXPECT_EQ(contas[0][0].toString(), "1.01.10.000123");
     EXPECT_EQ(contas[0][1].toString(), QStringLiteral("JOSÉ DA SILVA"));
@@ -378,7 +176,7 @@ TEST_F(GravacaoTest, GravarDuasVezesGuardaCadaPagamentoUmaVez)
     m_pgtoCodigos = {"0", "0", "17"};
     v.PgtoLancamentos = {"901", "902", "903"};
     ASSERT_EQ(m_gravacao->Gravar(v, m_browse), ResultadoGravacao::Gravado);
-    ASSERT_EQ(m_gravacao->Gravar(v, m_browse), ResultadoGravacao::Gravado);
+    ASSERT_EQ(m_gravacao->Gravar(v, m_browse), ResultadoGravacao::Gravado) << m_mensagens->lastText().toStdString();
 
     const auto p = linhas(m_registry, "SELECT LPGCODIGO, LPGHISTORICO, LPGVALOR, LPGUSUARIO, LPGTIPO, LPGFINANCEIRO, "
                                       "LPGESTORNO, LPGPROCESSO_DATA, LPGPROCESSO_NRO, LPGCADASTRO "
@@ -408,6 +206,7 @@ TEST_F(GravacaoTest, DataSoComODiaNaoGravaNada)
     m_pgtoCodigos = {"0"};
     v.PgtoLancamentos = {"901"};
     v.campos.EdtAgenda2 = "12/  /    ";
+    const int contasAntes = linhas(m_finance, "SELECT COUNT(*) FROM FIN_PLANOCONTAS")[0][0].toInt();
     EXPECT_THROW(m_gravacao->Gravar(v, m_browse), ErroConversao);
     EXPECT_EQ(m_entradasEmBrowse, 0);
     EXPECT_EQ(m_pgtoCodigos, QStringList({"0"}));
@@ -420,25 +219,7 @@ TEST_F(GravacaoTest, DataSoComODiaNaoGravaNada)
     EXPECT_TRUE(linhas(m_registry, "SELECT * FROM LCRENAVAM_PAGAMENTO").empty());
     EXPECT_EQ(linhas(m_registry, "SELECT LROBSERVACAO FROM LCRENAVAM")[0][0].toString(), "ANTES");
     EXPECT_TRUE(lancamentos().empty());
-    EXPECT_TRUE(linhas(m_finance, "SELECT * FROM FIN_PLANOCONTAS").empty());
-}
-
-// A receipt taken on screen before the save: its posting waits in the finance
-// transaction, as the payment dialogs leave it.
-static int receitaPendente()
-{
-    Query* q = DtmFinanceLink->QLancamento;
-    q->close();
-    q->setParam(QStringLiteral("FLCCODIGO"), fb::Value());
-    q->open();
-    q->append();
-    q->fieldByName(QStringLiteral("FLCUNIDADE")).setValue(0);
-    q->fieldByName(QStringLiteral("FLCHISTORICO")).setValue(QStringLiteral("RECEBIMENTO"));
-    q->fieldByName(QStringLiteral("FCFCODIGO")).setValue(1);
-    q->post();
-    const int codigo = q->fieldByName(QStringLiteral("FLCCODIGO")).asInteger();
-    q->close();
-    return codigo;
+    EXPECT_EQ(linhas(m_finance, "SELECT COUNT(*) FROM FIN_PLANOCONTAS")[0][0].toInt(), contasAntes);
 }
 
 TEST_F(GravacaoTest, ConflitoComOutraEstacaoDesfazSoAGravacaoEDepoisGravaTudo)
@@ -451,7 +232,7 @@ TEST_F(GravacaoTest, ConflitoComOutraEstacaoDesfazSoAGravacaoEDepoisGravaTudo)
     m_pgtoCodigos = {"0"};
     v.PgtoLancamentos = {QString::number(receita)};
 
-    // Another workstation creates the client's account and has not committed:
+    // Another workstation creates the shop's account and has not committed:
     // step 6 meets it after the budget rows were already rewritten.
     fb::Connection outra(m_finance, test::embeddedParams());
     outra.connect();
@@ -459,7 +240,7 @@ TEST_F(GravacaoTest, ConflitoComOutraEstacaoDesfazSoAGravacaoEDepoisGravaTudo)
     bloqueio->start();
     {
         fb::Statement st(&outra, bloqueio.get());
-        st.sql() << QStringLiteral("INSERT INTO FIN_PLANOCONTAS (FPCCODIGO, FPCDESCRICAO) VALUES ('1.01.10.000123', 'X')");
+        st.sql() << QStringLiteral("INSERT INTO FIN_PLANOCONTAS (FPCCODIGO, FPCDESCRICAO) VALUES ('1.01.11.000045', 'X')");
         st.execute();
     }
     try {
@@ -476,6 +257,8 @@ TEST_F(GravacaoTest, ConflitoComOutraEstacaoDesfazSoAGravacaoEDepoisGravaTudo)
     // The other workstation gives up; the clerk presses "Gravar" again and the
     // whole change is saved once: the receipt, the budget and its postings.
     bloqueio->rollback();
+    bloqueio.reset();
+    outra.disconnect();
     ASSERT_EQ(m_gravacao->Gravar(v, m_browse), ResultadoGravacao::Gravado);
     const auto lidos = lancamentos();
     ASSERT_EQ(lidos.size(), 3u);
@@ -534,8 +317,11 @@ TEST_F(GravacaoTest, SemProcessoDesfazOCompartilhadoEAvisa)
     EXPECT_TRUE(orcamentoGravado().empty());
 }
 
-// The last of the three commits (the finance module's registry side) fails.
-TEST_F(GravacaoTest, FalhaNoUltimoCommit)
+// One of the three commits is refused (a commit trigger on the registry side of
+// the finance module). Before, the access history and the finance work stayed
+// committed while the complement, budget and payment rows were rolled back,
+// and the clerk was told nothing.
+TEST_F(GravacaoTest, UmCommitRecusadoNaoDeixaNadaPelaMetadeEAvisa)
 {
     test::installFailingCommitTrigger(m_registry);
     test::createDataModules();
@@ -554,48 +340,168 @@ TEST_F(GravacaoTest, FalhaNoUltimoCommit)
     v.pagamentos = {{"CLIENTE", "ABC1234", "MARIA", "40,00"}};
     m_pgtoCodigos = {"0"};
     v.PgtoLancamentos = {QString::number(receita)};
+    const ProcessoLido lidoAntes = m_lido;
     EXPECT_EQ(m_gravacao->Gravar(v, m_browse), ResultadoGravacao::NaoComitado);
     EXPECT_EQ(m_entradasEmBrowse, 1);
 
-    // What stays committed: the shared registry transaction (the access
-    // history) and the finance database (accounts, the receipt, the budget's
-    // postings); the module's registry side (complement, observation, budget
-    // rows, payment rows) was rolled back.
-    EXPECT_TRUE(historicoAcesso().endsWith(QStringLiteral(" INCLUIU O PROCESSO")));
-    const auto lidos = lancamentos();
-    ASSERT_EQ(lidos.size(), 3u);
-    EXPECT_EQ(lidos[0].codigo, receita);
-    esperarItens(lidos[1], {{1, "1.01.10.000123", "D", reais(40)}, {2, "6.01.05", "C", reais(40)}});
-    esperarItens(lidos[2], {{1, "6.01.05", "D", reais(30)}, {2, "1.01.10.000123", "C", reais(30)}});
-    EXPECT_EQ(linhas(m_finance, "SELECT COUNT(*) FROM FIN_PLANOCONTAS")[0][0].toInt(), 2);
+    // Nothing of it anywhere: no history line, no posting (the receipt's
+    // neither: it went with the rollback), no complement, observation, budget
+    // or payment row.
+    EXPECT_EQ(historicoAcesso(), QString());
+    EXPECT_TRUE(lancamentos().empty());
     EXPECT_TRUE(linhas(m_registry, "SELECT * FROM LCRENAVAM_COMPLEMENTO").empty());
     EXPECT_EQ(linhas(m_registry, "SELECT LROBSERVACAO FROM LCRENAVAM")[0][0].toString(), "ANTES");
     EXPECT_EQ(orcamentoGravado()[0], linhaOrcamento(5, Currency(), reais(30)));
     EXPECT_TRUE(linhas(m_registry, "SELECT * FROM LCRENAVAM_PAGAMENTO").empty());
+    EXPECT_TRUE(linhas(m_finance, "SELECT * FROM FIN_PLANOCONTAS WHERE FPCCODIGO = '1.01.11.000045'").empty());
+    fb::Connection r(m_registry, test::embeddedParams());
+    r.connect();
+    EXPECT_TRUE(fb::limboTransactions(r).empty());
+    r.disconnect();
 
-    // The clerk is told, and the payment row is still due to be stored.
+    // The clerk is told, never shown it as saved; the payment row is due again.
     ASSERT_EQ(m_mensagens->shown().size(), 1u);
     EXPECT_EQ(m_mensagens->shown()[0].kind, MessageKind::Error);
-    EXPECT_TRUE(m_mensagens->lastText().startsWith(QStringLiteral("Erro ao gravar Processo:\r")))
-        << m_mensagens->lastText().toStdString();
-    EXPECT_TRUE(m_mensagens->lastText().contains(QStringLiteral("Os lançamentos do orçamento foram gravados")));
+    const QString texto = m_mensagens->lastText();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Erro ao gravar Processo:\r"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("commit recusado de proposito"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Nada foi gravado"))) << texto.toStdString();
     EXPECT_EQ(m_pgtoCodigos, QStringList({"0"}));
+    EXPECT_EQ(m_lido, lidoAntes);
 
-    // Saving again (the failing row went with the rollback) stores the
-    // registry side and posts nothing a second time.
-    v.estado = EstadoEdicao::Alteracao;
+    // The screen loads the process again (the receipt is gone with the
+    // rollback, and so is the failing row) and the clerk saves once more.
+    v = valores();
+    v.estado = EstadoEdicao::Inclusao;
+    v.campos.dtpDut = "01/02/2010";
+    v.orcamento = {{5, Currency(), reais(40)}};
     ASSERT_EQ(m_gravacao->Gravar(v, m_browse), ResultadoGravacao::Gravado);
-    EXPECT_EQ(lancamentos().size(), 3u);
+    const auto lidos = lancamentos();
+    ASSERT_EQ(lidos.size(), 2u);
+    esperarItens(lidos[0], {{1, "1.01.10.000123", "D", reais(40)}, {2, "6.01.05", "C", reais(40)}});
+    esperarItens(lidos[1], {{1, "6.01.05", "D", reais(30)}, {2, "1.01.10.000123", "C", reais(30)}});
     EXPECT_EQ(orcamentoGravado()[0], linhaOrcamento(5, Currency(), reais(40)));
-    EXPECT_EQ(linhas(m_registry, "SELECT LPGFINANCEIRO FROM LCRENAVAM_PAGAMENTO").size(), 1u);
     EXPECT_EQ(linhas(m_registry, "SELECT LCODATA_DUT FROM LCRENAVAM_COMPLEMENTO")[0][0].toDate(), QDate(2010, 2, 1));
-    // And the save after that is an ordinary one again.
-    v.orcamento = {{5, Currency(), reais(45)}};
+    EXPECT_TRUE(historicoAcesso().endsWith(QStringLiteral(" INCLUIU O PROCESSO")));
+}
+
+// A budget change from 0,00 to 20,00 on the client's side of an item charged
+// to the shop: before, a cancellation posting whose only line was "D 0,00".
+TEST_F(GravacaoTest, NenhumaLinhaNemLancamentoDeValorZero)
+{
+    gravarItem(1001, 5, "10", "0");
+    FichaValores v = valores();
+    v.orcamento = {{5, reais(10), reais(20)}};
     ASSERT_EQ(m_gravacao->Gravar(v, m_browse), ResultadoGravacao::Gravado);
-    const auto depois = lancamentos();
-    ASSERT_EQ(depois.size(), 5u);
-    esperarItens(depois[3], {{1, "1.01.10.000123", "D", reais(45)}, {2, "6.01.05", "C", reais(45)}});
-    esperarItens(depois[4], {{1, "6.01.05", "D", reais(40)}, {2, "1.01.10.000123", "C", reais(40)}});
+    auto lidos = lancamentos();
+    ASSERT_EQ(lidos.size(), 1u);
+    esperarItens(lidos[0], {{1, "1.01.10.000123", "D", reais(20)}, {2, "6.01.05", "C", reais(20)}});
+    // And back to 0,00: the cancellation alone, no charge posting with a lone "C 0,00".
+    v.orcamento = {{5, reais(10), Currency()}};
+    ASSERT_EQ(m_gravacao->Gravar(v, m_browse), ResultadoGravacao::Gravado);
+    lidos = lancamentos();
+    ASSERT_EQ(lidos.size(), 2u);
+    esperarItens(lidos[1], {{1, "6.01.05", "D", reais(20)}, {2, "1.01.10.000123", "C", reais(20)}});
+    EXPECT_TRUE(linhas(m_finance, "SELECT * FROM FIN_LANCAMENTO_ITENS WHERE FLIVALOR <= 0").empty());
+}
+
+// A budget item whose account is missing from the chart of accounts (the
+// catalog's account never committed): the save refuses, names the account
+// and writes nothing.
+TEST_F(GravacaoTest, ContaDoItemInexistenteRecusaAGravacao)
+{
+    FichaValores v = valores();
+    v.orcamento = {{34, Currency(), reais(15)}};
+    v.campos.dtpDut = "01/02/2010";
+    try {
+        m_gravacao->Gravar(v, m_browse);
+        FAIL() << "the save should have stopped";
+    } catch (const lancamentos::LancamentoRecusado& e) {
+        EXPECT_EQ(e.conta(), "6.01.34");
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("6.01.34"))) << e.mensagem().toStdString();
+    }
+    fecharTela();
+    EXPECT_TRUE(lancamentos().empty());
+    EXPECT_TRUE(orcamentoGravado().empty());
+    EXPECT_TRUE(linhas(m_registry, "SELECT * FROM LCRENAVAM_COMPLEMENTO").empty());
+}
+
+// Owner code 0 with a client amount: no line on "1.01.10.000000".
+TEST_F(GravacaoTest, SemProprietarioOValorDoClienteNaoELancado)
+{
+    FichaValores v = valores();
+    v.CodProprietario = 0;
+    v.orcamento = {{5, Currency(), reais(15)}};
+    EXPECT_THROW(m_gravacao->Gravar(v, m_browse), SemAgenteNoOrcamento);
+    fecharTela();
+    EXPECT_TRUE(lancamentos().empty());
+    EXPECT_TRUE(linhas(m_finance, "SELECT * FROM FIN_PLANOCONTAS WHERE FPCCODIGO = '1.01.10.000000'").empty());
+    // The shop's side alone still posts.
+    v = valores();
+    v.CodProprietario = 0;
+    v.orcamento = {{5, reais(15), Currency()}};
+    ASSERT_EQ(m_gravacao->Gravar(v, m_browse), ResultadoGravacao::Gravado);
+    esperarItens(lancamentos()[0], {{1, "1.01.11.000045", "D", reais(15)}, {2, "6.01.05", "C", reais(15)}});
+}
+
+// ---- two clerks on one process
+
+// The other clerk saved a new DUT date after this screen loaded the process;
+// this clerk changed only the observation.
+TEST_F(GravacaoTest, OutroUsuarioGravouOComplementoDepoisDoCarregamento)
+{
+    SideConnection(m_registry, test::embeddedParams())
+        .exec(QStringLiteral("INSERT INTO LCRENAVAM_COMPLEMENTO (LCOPROCESSO_DATA, LCOPROCESSO_NRO, LCODATA_DUT) "
+                             "VALUES ('20240315', 7, '2026-12-10')"));
+    FichaValores v = valores();
+    v.campos.dtpDut = "10/12/2026";
+    SideConnection(m_registry, test::embeddedParams())
+        .exec(QStringLiteral("UPDATE LCRENAVAM_COMPLEMENTO SET LCODATA_DUT = '2010-02-05'"));
+    v.edtObservacao = QStringLiteral("SO A OBSERVACAO");
+    try {
+        m_gravacao->Gravar(v, m_browse);
+        FAIL() << "the save should have stopped";
+    } catch (const ConflitoDeEdicao& e) {
+        EXPECT_EQ(e.diferencas(), QStringList({"complemento"}));
+        const QString texto = QString::fromUtf8(e.what());
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("Outro usuário alterou este processo"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("abra o processo novamente"))) << texto.toStdString();
+    }
+    EXPECT_EQ(m_entradasEmBrowse, 0);
+    fecharTela();
+    EXPECT_EQ(linhas(m_registry, "SELECT LCODATA_DUT FROM LCRENAVAM_COMPLEMENTO")[0][0].toDate(), QDate(2010, 2, 5));
+    EXPECT_EQ(linhas(m_registry, "SELECT LROBSERVACAO FROM LCRENAVAM")[0][0].toString(), "ANTES");
+}
+
+// The other clerk added 11,00 to a budget item and saved; this clerk, who
+// loaded before, saves something else: no cancellation, the row stays.
+TEST_F(GravacaoTest, OutroUsuarioGravouOOrcamentoDepoisDoCarregamento)
+{
+    gravarItem(1001, 5, "0", "11");
+    FichaValores v = valores();
+    v.orcamento = {{5, Currency(), reais(11)}};
+    v.campos.dtpDut = "01/02/2010";
+    // The other clerk's save: 11,00 more on the item, with its postings.
+    SideConnection(m_registry, test::embeddedParams())
+        .exec(QStringLiteral("DELETE FROM LCRENAVAM_ORCAMENTO"));
+    gravarItem(1002, 5, "0", "22");
+    SideConnection(m_finance, test::embeddedParams())
+        .exec(QStringLiteral("DELETE FROM FIN_LANCAMENTO WHERE FLCCODIGO = %1").arg(m_semeados.front()));
+    EXPECT_THROW(m_gravacao->Gravar(v, m_browse), ConflitoDeEdicao);
+    fecharTela();
+    EXPECT_EQ(orcamentoGravado()[0], linhaOrcamento(5, Currency(), reais(22)));
+    EXPECT_TRUE(lancamentos().empty());
+    EXPECT_TRUE(linhas(m_registry, "SELECT * FROM LCRENAVAM_COMPLEMENTO").empty());
+
+    // Loaded again, the same change saves.
+    v = valores();
+    v.orcamento = {{5, Currency(), reais(22)}};
+    v.campos.dtpDut = "01/02/2010";
+    ASSERT_EQ(m_gravacao->Gravar(v, m_browse), ResultadoGravacao::Gravado);
+    EXPECT_TRUE(lancamentos().empty());
+    // Saving again from the same screen compares with what it saved itself.
+    v.campos.dtpDut = "02/02/2010";
+    ASSERT_EQ(m_gravacao->Gravar(v, m_browse), ResultadoGravacao::Gravado);
 }
 
 // ---- change log

@@ -108,6 +108,24 @@ INSTANTIATE_TEST_SUITE_P(
                       {{11, 5, Currency(), reais(40)}},
                       {{"6.01.05", vazio, reais(40)}},
                       {}},
+        // A side going from 0,00 to an amount while the other side stays
+        // charged has nothing to cancel: no cancellation posting with a lone
+        // "D 0,00" line.
+        CasoOrcamento{"DeZeroParaVinteComOOutroLadoLancado",
+                      {{11, 5, reais(10), Currency()}},
+                      {{5, reais(10), reais(20)}},
+                      {},
+                      {{11, 5, reais(10), reais(20)}},
+                      {{"6.01.05", vazio, reais(20)}},
+                      {}},
+        // And back: the cancellation alone, no charge posting with a lone "C 0,00".
+        CasoOrcamento{"DeVinteParaZeroComOOutroLadoLancado",
+                      {{11, 5, reais(10), reais(20)}},
+                      {{5, reais(10), Currency()}},
+                      {},
+                      {{11, 5, reais(10), Currency()}},
+                      {},
+                      {{"6.01.05", vazio, reais(20)}}},
         CasoOrcamento{"CentavosAlemDoSegundo",
                       {},
                       {{5, Currency::fromRaw(50), Currency::fromRaw(150050)}},
@@ -211,25 +229,4 @@ TEST(LinhasDoLog, TextoAcrescentado)
 {
     EXPECT_EQ(TextoLinhaLog("Data DUT: 01/02/2010 => 05/02/2010"),
               QStringLiteral("\r   ~ Data DUT: 01/02/2010 => 05/02/2010"));
-}
-
-TEST(PlanoDoOrcamento, AplicadoDaOEstadoGravado)
-{
-    const std::vector<ItemGravado> gravados{{11, 5, reais(50), reais(20)}, {12, 6, Currency(), reais(30)},
-                                            {13, 8, reais(9), Currency()}};
-    const std::vector<ItemTela> tela{{5, reais(80), reais(20)}, {8, Currency(), Currency()}, {9, Currency(), reais(4)}};
-    const std::vector<ItemGravado> depois = AplicarPlano(gravados, PlanejarOrcamento(gravados, tela));
-    ASSERT_EQ(depois.size(), 3u);
-    EXPECT_EQ(depois[0].orcamento, 5);
-    EXPECT_EQ(depois[0].loja, reais(80));
-    EXPECT_EQ(depois[1].orcamento, 8);  // zeroed on screen: kept as stored
-    EXPECT_EQ(depois[1].loja, reais(9));
-    EXPECT_EQ(depois[2].orcamento, 9);
-    EXPECT_EQ(depois[2].lorCodigo, 0);
-    EXPECT_EQ(depois[2].cliente, reais(4));
-    // Compared with the screen again, nothing is left to change or post.
-    const PlanoOrcamento again = PlanejarOrcamento(depois, tela);
-    EXPECT_TRUE(again.caixa.empty());
-    EXPECT_TRUE(again.estorno.empty());
-    EXPECT_TRUE(again.removidos.empty());
 }

@@ -213,7 +213,11 @@ TEST_F(Orcamento, AdicionarProposesTheNextCodeIgnoring99)
     }
 }
 
-TEST_F(Orcamento, SavingANewItemCommitsItAndLeavesItsAccountPending)
+// The item and its account are committed together. Before, the account was
+// written in the Ficha's finance transaction: closing the ficha without saving
+// dropped it while the item stayed, and a budget with the item then posted to
+// an account that did not exist.
+TEST_F(Orcamento, SavingANewItemCommitsItTogetherWithItsAccount)
 {
     itens({{1, QStringLiteral("TRANSFERÊNCIA")}});
     auto frm = abrir();
@@ -227,21 +231,21 @@ TEST_F(Orcamento, SavingANewItemCommitsItAndLeavesItsAccountPending)
     EXPECT_EQ(linhas[1][0].toInt(), 12);
     EXPECT_EQ(linhas[1][1].toString(), QStringLiteral("LAUDO DE VISTORIA"));
     EXPECT_TRUE(linhas[1][2].isNull());
-    // The account exists in the Ficha's finance transaction only.
-    const auto pendente = contaPendente(QStringLiteral("6.01.12"));
-    ASSERT_EQ(pendente.size(), 1u);
-    EXPECT_EQ(pendente[0][0].toString(), QStringLiteral("LAUDO DE VISTORIA"));
-    EXPECT_EQ(pendente[0][1].toCurrency(), Currency());
-    EXPECT_TRUE(m_fin->rows(QStringLiteral("SELECT * FROM FIN_PLANOCONTAS")).empty());
+    // And so is its account, outside the Ficha's finance transaction.
+    const auto conta =
+        m_fin->rows(QStringLiteral("SELECT FPCDESCRICAO, FPCSALDO FROM FIN_PLANOCONTAS WHERE FPCCODIGO='6.01.12'"));
+    ASSERT_EQ(conta.size(), 1u);
+    EXPECT_EQ(conta[0][0].toString(), QStringLiteral("LAUDO DE VISTORIA"));
+    EXPECT_EQ(conta[0][1].toCurrency(), Currency());
     // The edits are cleared and the grid shows the new item.
     EXPECT_TRUE(frm->EdtCodigo->text().isEmpty());
     EXPECT_TRUE(frm->EdtDescricao->text().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), frm->BtnAdicionar);
     EXPECT_EQ(frm->GridOrcamento->model()->rowCount(), 2);
 
-    // The ficha is closed without saving: the account goes, the item stays.
+    // The ficha is closed without saving: the item and its account both stay.
     DtmFinanceLink->DesfazerFinances();
-    EXPECT_TRUE(contaPendente(QStringLiteral("6.01.12")).empty());
+    EXPECT_EQ(contaPendente(QStringLiteral("6.01.12")).size(), 1u);
     EXPECT_EQ(catalogo().size(), 2u);
 }
 
@@ -363,14 +367,20 @@ TEST_F(Orcamento, ACatalogCommitThatFailsIsReportedAndTheAccountIsLeftAlone)
     gravar(*frm, QStringLiteral("12"), QStringLiteral("NOVO"));
     ASSERT_EQ(mensagens.shown().size(), 1u);
     EXPECT_EQ(mensagens.shown()[0].kind, MessageKind::Error);
-    EXPECT_EQ(mensagens.shown()[0].text,
-              QStringLiteral("Não foi possível gravar o item 12 no cadastro de orçamentos."));
+    EXPECT_TRUE(mensagens.shown()[0].text.startsWith(
+        QStringLiteral("Não foi possível gravar o item 12 no cadastro de orçamentos.\r")))
+        << mensagens.shown()[0].text.toStdString();
+    EXPECT_TRUE(mensagens.shown()[0].text.contains(QStringLiteral("commit recusado")));
     EXPECT_EQ(frm->GridOrcamento->model()->rowCount(), 1);  // the grid shows what is stored
+    EXPECT_EQ(catalogo().size(), 1u);
+    // Neither stored: the account went back with the item.
     EXPECT_TRUE(contaPendente(QStringLiteral("6.01.12")).empty());
+    EXPECT_TRUE(m_fin->rows(QStringLiteral("SELECT * FROM FIN_PLANOCONTAS WHERE FPCCODIGO='6.01.12'")).empty());
     EXPECT_EQ(frm->EdtCodigo->text(), QStringLiteral("12"));  // kept for another try
 }
 
-TEST_F(Orcamento, AnUnreachableFinanceDatabaseFailsTheAccountStepAfterTheItemIsStored)
+// Before, the item was committed and its account step then failed.
+TEST_F(Orcamento, AnUnreachableFinanceDatabaseStoresNeitherTheItemNorItsAccount)
 {
     QFile ini(qEnvironmentVariable("KOLVAR_PROGRAM_DIR") + QStringLiteral("/params.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -381,7 +391,10 @@ TEST_F(Orcamento, AnUnreachableFinanceDatabaseFailsTheAccountStepAfterTheItemIsS
     gravar(*frm, QStringLiteral("12"), QStringLiteral("NOVO"));
     ASSERT_EQ(mensagens.shown().size(), 1u);
     EXPECT_EQ(mensagens.shown()[0].kind, MessageKind::Error);
-    EXPECT_EQ(catalogo().size(), 1u);  // committed before the account step
+    EXPECT_TRUE(mensagens.shown()[0].text.startsWith(
+        QStringLiteral("Não foi possível gravar o item 12 no cadastro de orçamentos.")));
+    EXPECT_TRUE(catalogo().empty());
+    EXPECT_EQ(frm->GridOrcamento->model()->rowCount(), 0);
     EXPECT_TRUE(frm->isVisible());
     EXPECT_EQ(frm->EdtCodigo->text(), QStringLiteral("12"));
 }

@@ -59,8 +59,11 @@ void Scenario::basicCatalogs()
     operatorRow(1, QStringLiteral("MARIA DO BALCAO"));
     shop(5, QStringLiteral("AUTO CENTRO LESTE"));
     const char* items[] = {"TRANSFERENCIA", "LICENCIAMENTO", "VISTORIA", "PLACA", "LACRACAO", "DESPACHANTE"};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         budgetItem(i + 1, QString::fromLatin1(items[i]), schema::demo::itemAccount(i + 1));
+        // Each item's revenue account, as the catalog creates it.
+        account(schema::demo::itemAccount(i + 1), QString::fromLatin1(items[i]));
+    }
     // Service 3's standard budget, positions out of code order.
     standardBudget(4, 3, 2);
     standardBudget(2, 3, 1);
@@ -123,6 +126,27 @@ void Scenario::budgetRow(const Process& p, int item, Money shop, Money client, i
     insert(m_reg, "LCRENAVAM_ORCAMENTO",
            "LORCODIGO LORPROCESSO_DATA LORPROCESSO_NRO LORORCAMENTO LORVALOR_LOJA LORVALOR_CLIENTE",
            {{code, p.data, p.nro, item, shop.value(), client.value()}});
+}
+
+int Scenario::budgetCharge(const Process& p, int item, Money shop, Money client, const QString& plate)
+{
+    const int posting = int(m_fin.connection().generatorValue(QStringLiteral("GEN_FIN_LANCAMENTO")));
+    insert(m_fin, "FIN_LANCAMENTO", "FLCCODIGO FLCUNIDADE FLCDATA FLCHISTORICO FCFCODIGO FLCPROVISINADA FLCAUTORIZADO",
+           {{posting, 0, QDateTime(QDate(2026, 12, 1), QTime(9, 0)),
+             QStringLiteral("ORÇAMENTO PROC %1.%2 FC %3 %4").arg(p.data).arg(p.nro).arg(p.ficha).arg(plate), 1, "S",
+             "S"}});
+    std::vector<std::vector<V>> lines;
+    const auto line = [&](const QString& account, const char* side, Currency value, const QString& name) {
+        if (value.isZero())
+            return;
+        this->account(account, name);
+        lines.push_back({int(lines.size()) + 1, posting, 0, account, side, value});
+    };
+    line(schema::demo::clientAccount(p.owner), "D", client.value(), QStringLiteral("CLIENTE %1").arg(p.owner));
+    line(schema::demo::shopAccount(p.shop), "D", shop.value(), QStringLiteral("LOJA %1").arg(p.shop));
+    line(schema::demo::itemAccount(item), "C", client.value() + shop.value(), QStringLiteral("ITEM %1").arg(item));
+    insert(m_fin, "FIN_LANCAMENTO_ITENS", "FLICODIGO FLCCODIGO FLCUNIDADE FPCCODIGO FLITIPO_LANC FLIVALOR", lines);
+    return posting;
 }
 
 int Scenario::payment(const Process& p, const Payment& row)

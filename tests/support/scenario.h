@@ -72,7 +72,8 @@ public:
 
     // Operator 1 "MARIA DO BALCAO"; shop 5 "AUTO CENTRO LESTE"; budget items
     // 1-6 (TRANSFERENCIA, LICENCIAMENTO, VISTORIA, PLACA, LACRACAO,
-    // DESPACHANTE) with accounts 6.01.01-6.01.06; the standard budget of
+    // DESPACHANTE) with accounts 6.01.01-6.01.06 (in the catalog and in the
+    // finance database's chart of accounts); the standard budget of
     // service 3 (items 2, 4, 6 in that order) and of service 4 (item 1); owner
     // 10 "JOAO DA SILVA" (CPF 52998224725); vehicles 9BWZZZ377VT004251 (plate
     // KLV1A23) and 9BWZZZ377VT000000 (no plate).
@@ -90,6 +91,13 @@ public:
     void process(const Process& p);
     // An LCRENAVAM_ORCAMENTO row; code 0 draws one from GEN_LCRENAVAM_ORCAMENTO.
     void budgetRow(const Process& p, int item, Money shop, Money client, int code = 0);
+    // The charge posting a save of the Ficha books for a stored budget row
+    // ("ORÇAMENTO PROC data.nro FC ficha plate"; the client's and the shop's
+    // accounts debited, the item's account credited; missing accounts are
+    // created). Together with budgetRow, what the books check expects of a
+    // budget saved by the system. Returns its FLCCODIGO.
+    int budgetCharge(const Process& p, int item, Money shop, Money client,
+                     const QString& plate = QStringLiteral("KLV1A23"));
     // Returns the row's LPGCODIGO.
     int payment(const Process& p, const Payment& row);
     // An LCRENAVAM_TAXA row; code 0 takes the next free one.
