@@ -215,8 +215,10 @@ TEST_F(AtomicCommitTest, KilledAtEveryStepLeavesAllOrNothing)
         ASSERT_TRUE(p.waitForFinished(60000)) << c.step << " " << p.errorString().toStdString();
         if (QByteArray(c.step) == "none")
             EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        else
+        else {
             EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << c.step << p.readAllStandardError().toStdString();
+            EXPECT_TRUE(p.readAllStandardOutput().contains("killed at: " + QByteArray(c.step))) << c.step;
+        }
 
         Connection a(path(), params()), b(m_second, params());
         a.connect();

@@ -42,6 +42,7 @@ int main(int argc, char** argv)
     }
     setCommitStepHook([&](const QByteArray& step) {
         if (step == killAt) {
+            std::printf("killed at: %s\n", step.constData());
             std::fflush(nullptr);
             std::raise(SIGKILL);
         }

@@ -86,11 +86,13 @@ protected:
     // Whatever the scenario, what it left committed keeps the books in order.
     void TearDown() override
     {
+        m_ficha.reset();
+        freeDataModules();
+        if (!HasFatalFailure()) {
+            const livros::Relatorio r = livros::ConferirLivros(m_registry, embeddedParams(), m_finance, embeddedParams());
+            EXPECT_EQ(r.violacoes(), 0) << r.texto().toStdString();
+        }
         FichaTest::TearDown();
-        if (HasFatalFailure())
-            return;
-        const livros::Relatorio r = livros::ConferirLivros(m_registry, embeddedParams(), m_finance, embeddedParams());
-        EXPECT_EQ(r.violacoes(), 0) << r.texto().toStdString();
     }
 
     int m_semeado = 0;  // the seeded charge posting, left out of lancamentos()

@@ -51,8 +51,12 @@ TEST_P(SalvaInteiraOuNada, MesmoComOProcessoMorto)
         .exec(QStringLiteral("INSERT INTO LCRENAVAM_ACESSO (LAPROCESSO_DATA, LAPROCESSO_NRO, LAHISTORICO) "
                              "VALUES ('20240315', 7, 'ANA 01/01/2024 10:00 INCLUIU O PROCESSO')"));
     const QString historicoAntes = historicoAcesso();
-    // The child opens the files itself (one embedded engine per file).
+    // The child opens the files itself (one embedded engine per file): every
+    // connection of this process lets go of them meanwhile.
     test::freeDataModules();
+    m_scenario.reset();
+    m_reg.reset();
+    m_fin.reset();
     QByteArray saida;
     const QProcess::ExitStatus status =
         rodarFilho({QString::fromLatin1(passo.passo), QStringLiteral("01/02/2010"), QStringLiteral("DEPOIS"),
@@ -63,7 +67,11 @@ TEST_P(SalvaInteiraOuNada, MesmoComOProcessoMorto)
         EXPECT_TRUE(saida.contains("Gravado")) << saida.toStdString();
     } else {
         ASSERT_EQ(status, QProcess::CrashExit) << saida.toStdString();
+        ASSERT_TRUE(saida.contains("morto em: " + QByteArray(passo.passo))) << saida.toStdString();
     }
+    m_reg = std::make_unique<SideConnection>(m_registry);
+    m_fin = std::make_unique<SideConnection>(m_finance);
+    m_scenario = std::make_unique<test::Scenario>(*m_reg, *m_fin);
 
     // Killed between the prepares and the commits, the dead save is in limbo
     // until the next start decides it.

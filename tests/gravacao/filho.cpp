@@ -91,6 +91,7 @@ int main(int argc, char** argv)
 
     fb::setCommitStepHook([&](const QByteArray& passo) {
         if (passo == matarEm) {
+            std::printf("morto em: %s\n", passo.constData());
             std::fflush(nullptr);
             std::raise(SIGKILL);
         }

@@ -7,6 +7,9 @@ using namespace kolvar::gravacao;
 using kolvar::test::GravacaoTest;
 using kolvar::test::LancamentoLido;
 using kolvar::test::SideConnection;
+using kolvar::test::esperarItens;
+using kolvar::test::linhaOrcamento;
+using kolvar::test::reais;
 
 TEST_F(GravacaoTest, ItemNovoDoClienteLancaDuasLinhas)
 {

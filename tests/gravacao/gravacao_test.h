@@ -89,10 +89,11 @@ protected:
     {
         m_gravacao.reset();
         m_mensagens.reset();
-        DatabaseTest::TearDown();
         // Whatever the scenario, what it left committed keeps the books in order.
+        freeDataModules();
         if (!HasFatalFailure())
             conferirLivros();
+        DatabaseTest::TearDown();
     }
 
     void conferirLivros()

@@ -100,6 +100,7 @@ protected:
         const QByteArray saida = p.readAll() + p.readAllStandardError();
         if (morre) {
             EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << saida.toStdString();
+            EXPECT_TRUE(saida.contains("morto em: " + passo.toUtf8())) << saida.toStdString();
         } else {
             ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
             EXPECT_TRUE(saida.contains("Gravado")) << saida.toStdString();
