@@ -76,50 +76,50 @@ ITransaction* reconnect(Connection& c, int64_t id)
     return c.handle()->reconnectTransaction(&st, unsigned(b.size()), b.data());
 }
 
+// The first column of a one-row query about a transaction (:ID), read in a
+// short read-only transaction of its own (so that the monitoring tables are
+// seen as they are now); null when there is no row.
+Value firstValueAbout(Connection& c, const QString& sql, int64_t id)
+{
+    Transaction t(&c, {QStringLiteral("read"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                       QStringLiteral("nowait")});
+    t.start();
+    Statement st(&c, &t);
+    st.sql() << sql;
+    st.setParam(QStringLiteral("ID"), id);
+    st.open();
+    const Value v = st.fetch() ? st.value(0) : Value();
+    st.close();
+    t.commit();
+    return v;
+}
+
 // What the database keeps of a transaction prepared with a description:
 // nothing once it was committed by its own attachment (the row goes with the
 // commit), and otherwise its state (limbo, or committed or rolled back by a
 // resolver or by its own attachment's rollback). The engine's own state of a
 // transaction cannot tell: a transaction rolled back with its changes undone
 // is marked committed.
-enum class Rastro { Nenhum, Limbo, Comitada, Desfeita };
+enum class Trace { None, Limbo, Committed, RolledBack };
 
-Rastro rastroDe(Connection& c, int64_t id)
+Trace traceOf(Connection& c, int64_t id)
 {
-    Transaction t(&c, {QStringLiteral("read"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                       QStringLiteral("nowait")});
-    t.start();
-    Statement st(&c, &t);
-    st.sql() << QStringLiteral("SELECT RDB$TRANSACTION_STATE FROM RDB$TRANSACTIONS WHERE RDB$TRANSACTION_ID = :ID");
-    st.setParam(QStringLiteral("ID"), id);
-    st.open();
-    Rastro r = Rastro::Nenhum;
-    if (st.fetch()) {
-        switch (st.value(0).toInt()) {
-        case 1: r = Rastro::Limbo; break;
-        case 2: r = Rastro::Comitada; break;
-        default: r = Rastro::Desfeita; break;
-        }
+    const Value state = firstValueAbout(
+        c, QStringLiteral("SELECT RDB$TRANSACTION_STATE FROM RDB$TRANSACTIONS WHERE RDB$TRANSACTION_ID = :ID"), id);
+    if (state.isNull())
+        return Trace::None;
+    switch (state.toInt()) {
+    case 1: return Trace::Limbo;
+    case 2: return Trace::Committed;
+    default: return Trace::RolledBack;
     }
-    st.close();
-    t.commit();
-    return r;
 }
 
 // Whether a transaction is held by a live attachment (of any process).
 bool attached(Connection& c, int64_t id)
 {
-    Transaction t(&c, {QStringLiteral("read"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                       QStringLiteral("nowait")});
-    t.start();
-    Statement st(&c, &t);
-    st.sql() << QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = :ID");
-    st.setParam(QStringLiteral("ID"), id);
-    st.open();
-    const bool live = st.fetch() && st.value(0).toInt64() > 0;
-    st.close();
-    t.commit();
-    return live;
+    return firstValueAbout(c, QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = :ID"), id)
+               .toInt64() > 0;
 }
 
 void decide(Connection& c, int64_t id, bool commit)
@@ -262,10 +262,10 @@ std::vector<LimboDecision> resolveLimbo(const std::map<char, Connection*>& datab
                     continue;  // cannot be known from here
                 if (attached(*other->second, first.id))
                     continue;  // its save is under way
-                const Rastro r = rastroDe(*other->second, first.id);
+                const Trace t = traceOf(*other->second, first.id);
                 // Prepared before this one, so it had a row: none left means
                 // it was committed by its save.
-                commit = r == Rastro::Nenhum || r == Rastro::Comitada;
+                commit = t == Trace::None || t == Trace::Committed;
             }
             try {
                 decide(*connection, limbo.id, commit);

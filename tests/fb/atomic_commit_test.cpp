@@ -65,19 +65,32 @@ protected:
         }
     }
 
+    // Both databases open, a transaction on each that changed T to "DEPOIS"
+    // (the second one marked to refuse its commit, when asked).
+    void abrirPar(bool refuse = false)
+    {
+        m_a = std::make_unique<Connection>(path(), params());
+        m_b = std::make_unique<Connection>(m_second, params());
+        m_a->connect();
+        m_b->connect();
+        m_ta = std::make_unique<Transaction>(m_a.get(), kolvar::test::kTpb);
+        m_tb = std::make_unique<Transaction>(m_b.get(), kolvar::test::kTpb);
+        m_ta->start();
+        m_tb->start();
+        update(*m_a, *m_ta, QStringLiteral("DEPOIS"));
+        update(*m_b, *m_tb, QStringLiteral("DEPOIS"), refuse);
+    }
+
     QString m_second;
+    std::unique_ptr<Connection> m_a, m_b;
+    std::unique_ptr<Transaction> m_ta, m_tb;
 };
 
 TEST_F(AtomicCommitTest, BothCommittedAndStillUsable)
 {
-    Connection a(path(), params()), b(m_second, params());
-    a.connect();
-    b.connect();
-    Transaction ta(&a, kolvar::test::kTpb), tb(&b, kolvar::test::kTpb);
-    ta.start();
-    tb.start();
-    update(a, ta, QStringLiteral("DEPOIS"));
-    update(b, tb, QStringLiteral("DEPOIS"));
+    abrirPar();
+    Connection &a = *m_a, &b = *m_b;
+    Transaction &ta = *m_ta, &tb = *m_tb;
     const int64_t antes = ta.id();
     const CommitResult r = commitTogether({{&ta, 'R'}, {&tb, 'F'}});
     EXPECT_EQ(r.outcome, CommitOutcome::Committed);
@@ -108,14 +121,9 @@ TEST_F(AtomicCommitTest, BothCommittedAndStillUsable)
 
 TEST_F(AtomicCommitTest, ARefusalWhilePreparingRollsBothBack)
 {
-    Connection a(path(), params()), b(m_second, params());
-    a.connect();
-    b.connect();
-    Transaction ta(&a, kolvar::test::kTpb), tb(&b, kolvar::test::kTpb);
-    ta.start();
-    tb.start();
-    update(a, ta, QStringLiteral("DEPOIS"));
-    update(b, tb, QStringLiteral("DEPOIS"), /*refuse=*/true);  // the second one refuses
+    abrirPar(/*refuse=*/true);  // the second one refuses
+    Connection &a = *m_a, &b = *m_b;
+    Transaction &ta = *m_ta, &tb = *m_tb;
     const CommitResult r = commitTogether({{&ta, 'R'}, {&tb, 'F'}});
     ASSERT_EQ(r.outcome, CommitOutcome::RolledBack);
     ASSERT_TRUE(r.error);
@@ -131,14 +139,9 @@ TEST_F(AtomicCommitTest, ARefusalWhilePreparingRollsBothBack)
 
 TEST_F(AtomicCommitTest, ALiveTransactionIsLeftAloneAndADeadOneIsDecided)
 {
-    Connection a(path(), params()), b(m_second, params());
-    a.connect();
-    b.connect();
-    Transaction ta(&a, kolvar::test::kTpb), tb(&b, kolvar::test::kTpb);
-    ta.start();
-    tb.start();
-    update(a, ta, QStringLiteral("DEPOIS"));
-    update(b, tb, QStringLiteral("DEPOIS"));
+    abrirPar();
+    Connection &a = *m_a, &b = *m_b;
+    Transaction &ta = *m_ta, &tb = *m_tb;
     const QByteArray descricao = "KOLVAR 1 R:" + QByteArray::number(qlonglong(ta.id())) + " F:" +
                                  QByteArray::number(qlonglong(tb.id()));
     ta.prepare(descricao);
@@ -173,14 +176,9 @@ TEST_F(AtomicCommitTest, ALiveTransactionIsLeftAloneAndADeadOneIsDecided)
 // committed, so only what RDB$TRANSACTIONS keeps of the first can tell.
 TEST_F(AtomicCommitTest, AFirstOneRolledBackTakesTheOthersBack)
 {
-    Connection a(path(), params()), b(m_second, params());
-    a.connect();
-    b.connect();
-    Transaction ta(&a, kolvar::test::kTpb), tb(&b, kolvar::test::kTpb);
-    ta.start();
-    tb.start();
-    update(a, ta, QStringLiteral("DEPOIS"));
-    update(b, tb, QStringLiteral("DEPOIS"));
+    abrirPar();
+    Connection &a = *m_a, &b = *m_b;
+    Transaction &ta = *m_ta, &tb = *m_tb;
     const QByteArray descricao = "KOLVAR 1 R:" + QByteArray::number(qlonglong(ta.id())) + " F:" +
                                  QByteArray::number(qlonglong(tb.id()));
     ta.prepare(descricao);

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 
 #include "fb/atomic_commit.h"
+#include "ficha_20240315.h"
 #include "fichagravacao.h"
 #include "lancamentos.h"
 #include "processolido.h"
@@ -40,18 +41,7 @@ int main(int argc, char** argv)
     criarDtmCadastros();
     criarDtmFinanceLink();
 
-    gravacao::FichaValores v;
-    v.ProcessoData = QStringLiteral("20240315");
-    v.ProcessoNro = 7;
-    v.estado = gravacao::EstadoEdicao::Alteracao;
-    v.LblProcesso = QStringLiteral("20240315.7");
-    v.LblFicha = QStringLiteral("345");
-    v.Placa = QStringLiteral("ABC1234");
-    v.CodProprietario = 123;
-    v.NomeProprietario = QStringLiteral("JOSÉ DA SILVA");
-    v.CodLoja = 45;
-    v.NomeLoja = QStringLiteral("LOJA CENTRO");
-    v.Usuario = QStringLiteral("OUTRO");
+    gravacao::FichaValores v = test::fichaDoProcesso(QStringLiteral("OUTRO"));
     gravacao::ProcessoLido lido =
         gravacao::LerProcesso(*DtmConexao->conexao, *DtmConexao->transacao, v.ProcessoData, v.ProcessoNro);
     v.lido = &lido;

@@ -18,6 +18,7 @@
 #include "fb/error.h"
 #include "fb/statement.h"
 #include "fb/transaction.h"
+#include "ficha_20240315.h"
 #include "fichagravacao.h"
 #include "formato.h"
 #include "lancamentos.h"
@@ -119,19 +120,8 @@ protected:
     // What the screen shows for the process.
     gravacao::FichaValores valores()
     {
-        gravacao::FichaValores v;
-        v.ProcessoData = QString::fromLatin1(kData);
-        v.ProcessoNro = kNro;
-        v.estado = gravacao::EstadoEdicao::Alteracao;
+        gravacao::FichaValores v = fichaDoProcesso();
         v.edtObservacao = QStringLiteral("DEPOIS");
-        v.LblProcesso = QStringLiteral("20240315.7");
-        v.LblFicha = QStringLiteral("345");
-        v.Placa = QStringLiteral("ABC1234");
-        v.CodProprietario = 123;
-        v.NomeProprietario = QStringLiteral(" JOSÉ DA SILVA ");
-        v.CodLoja = 45;
-        v.NomeLoja = QStringLiteral("LOJA CENTRO ");
-        v.Usuario = QStringLiteral("MARIA");
         v.PgtoCodigos = &m_pgtoCodigos;
         // What the screen loaded, read now.
         m_lido = gravacao::LerProcesso(*DtmConexao->conexao, *DtmConexao->transacao, v.ProcessoData, v.ProcessoNro);

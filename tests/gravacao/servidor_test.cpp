@@ -13,6 +13,7 @@
 #include "fb/connection.h"
 #include "fb/statement.h"
 #include "fb/transaction.h"
+#include "ficha_20240315.h"
 #include "fichagravacao.h"
 #include "livros.h"
 #include "scenario.h"
@@ -70,15 +71,7 @@ protected:
     // This clerk's screen: loaded now.
     FichaValores carregar()
     {
-        FichaValores v;
-        v.ProcessoData = QStringLiteral("20240315");
-        v.ProcessoNro = 7;
-        v.LblProcesso = QStringLiteral("20240315.7");
-        v.LblFicha = QStringLiteral("345");
-        v.Placa = QStringLiteral("ABC1234");
-        v.CodProprietario = 123;
-        v.CodLoja = 45;
-        v.Usuario = QStringLiteral("MARIA");
+        FichaValores v = test::fichaDoProcesso();
         v.edtObservacao = QStringLiteral("ANTES");
         v.orcamento = {{5, Currency(), Currency::fromReais(30)}};
         v.PgtoCodigos = &m_pgtoCodigos;
