@@ -2,11 +2,11 @@
 // The chart-of-accounts codes the system books on in the finance database.
 #include <QString>
 
-#include "funcoes_export.h"
+#include "contas_export.h"
 
 // "1.01.10." + owner code with at least six digits (123 -> 1.01.10.000123): what the client owes.
-FUNCOES_EXPORT QString ContaCliente(int codProprietario);
+CONTAS_EXPORT QString ContaCliente(int codProprietario);
 // "1.01.11." + shop code with at least six digits: what the shop owes.
-FUNCOES_EXPORT QString ContaLoja(int codLoja);
+CONTAS_EXPORT QString ContaLoja(int codLoja);
 // "6.01." + budget item code with at least two digits (7 -> 6.01.07, 123 -> 6.01.123): its revenue.
-FUNCOES_EXPORT QString ContaItem(int codigoOrcamento);
+CONTAS_EXPORT QString ContaItem(int codigoOrcamento);

@@ -165,7 +165,7 @@ QString PlanoDeContas::garantirAgente(Agente agente, int codigo, const QString& 
 ContasProprias::ContasProprias(TDtmFinanceLink* m)
 {
     TDtmFinanceLink& dtm = modulo(m);
-    m_transacao = std::make_unique<fb::Transaction>(dtm.Conexao, data::transactionParams());
+    m_transacao = std::make_unique<fb::Transaction>(dtm.Conexao, fb::systemTransactionParams());
     m_transacao->start();
     m_query = std::make_unique<Query>(dtm.Conexao, m_transacao.get());
     m_query->setObjectName(QStringLiteral("QPlanoContasProprio"));

@@ -26,7 +26,7 @@
 #include "fb/statement.h"
 #include "fb/transaction.h"
 #include "formato.h"
-#include "livros.h"
+#include "books_check.h"
 #include "modal.h"
 #include "scripted_windows.h"
 #include "settings.h"
@@ -88,10 +88,8 @@ protected:
     {
         m_ficha.reset();
         freeDataModules();
-        if (!HasFatalFailure()) {
-            const livros::Relatorio r = livros::ConferirLivros(m_registry, embeddedParams(), m_finance, embeddedParams());
-            EXPECT_EQ(r.violacoes(), 0) << r.texto().toStdString();
-        }
+        if (!HasFatalFailure())
+            expectBooksInOrder(*m_db);
         FichaTest::TearDown();
     }
 

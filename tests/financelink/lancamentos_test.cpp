@@ -10,7 +10,7 @@
 #include "fb/transaction.h"
 #include "formato.h"
 #include "lancamentos.h"
-#include "livros.h"
+#include "books_check.h"
 #include "untfinancelink.h"
 
 namespace kolvar::test {
@@ -102,8 +102,7 @@ protected:
     void conferirLivros()
     {
         ASSERT_TRUE(DtmFinanceLink->ComitarFinances());
-        const livros::Relatorio r = livros::ConferirLivros(m_registry, embeddedParams(), m_finance, embeddedParams());
-        EXPECT_EQ(r.violacoes(), 0) << r.texto().toStdString();
+        expectBooksInOrder(*m_db);
     }
 };
 

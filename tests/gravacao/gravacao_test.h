@@ -22,7 +22,7 @@
 #include "fichagravacao.h"
 #include "formato.h"
 #include "lancamentos.h"
-#include "livros.h"
+#include "books_check.h"
 #include "processolido.h"
 #include "scripted_messages.h"
 #include "untconexao.h"
@@ -99,8 +99,7 @@ protected:
 
     void conferirLivros()
     {
-        const livros::Relatorio r = livros::ConferirLivros(m_registry, embeddedParams(), m_finance, embeddedParams());
-        EXPECT_EQ(r.violacoes(), 0) << r.texto().toStdString();
+        expectBooksInOrder(*m_db);
     }
 
     static test::Process processo()

@@ -15,7 +15,7 @@
 #include "fb/transaction.h"
 #include "ficha_20240315.h"
 #include "fichagravacao.h"
-#include "livros.h"
+#include "books_check.h"
 #include "scenario.h"
 #include "scripted_messages.h"
 #include "side_connection.h"
@@ -63,8 +63,7 @@ protected:
             return;
         m_mensagens.reset();
         test::freeDataModules();
-        const livros::Relatorio r = livros::ConferirLivros(m_registro, m_params, m_financeiro, m_params);
-        EXPECT_EQ(r.violacoes(), 0) << r.texto().toStdString();
+        test::expectBooksInOrder(*m_db);
         m_db.reset();
     }
 

@@ -2,6 +2,7 @@
 // proposal of the next code, saving (catalog committed at once, account left
 // pending in the finance transaction), cancel, loading and choosing an item,
 // the colours of items already in the ficha, and the refusals.
+#include "books_check.h"
 #include "classregistry.h"
 #include "database_test.h"
 #include "dataset/query.h"
@@ -38,6 +39,15 @@ namespace {
 
 class Orcamento : public kolvar::test::DatabaseTest {
 protected:
+    // The catalog writes accounts: what it left committed keeps the books in order.
+    void TearDown() override
+    {
+        kolvar::test::freeDataModules();
+        if (!HasFatalFailure())
+            kolvar::test::expectBooksInOrder(*m_db);
+        DatabaseTest::TearDown();
+    }
+
     // Catalog items, committed as another workstation would have left them.
     void itens(const std::vector<std::pair<int, QString>>& lista)
     {
