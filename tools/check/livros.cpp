@@ -273,10 +273,17 @@ private:
         };
         const QString naoExiste = QStringLiteral(
             " NOT EXISTS (SELECT 1 FROM FIN_LANCAMENTO L WHERE L.FLCCODIGO = X.FLCCODIGO AND L.FLCUNIDADE = X.FLCUNIDADE)");
-        semLancamento(QStringLiteral("SELECT CH.FCHCODIGO, CAST(NULL AS INTEGER) FROM FIN_CHEQUE CH WHERE NOT EXISTS "
-                                     "(SELECT 1 FROM FIN_LANC_CHEQUE LC WHERE LC.FCHCODIGO = CH.FCHCODIGO AND "
-                                     "LC.FCHUNIDADE = CH.FCHUNIDADE)"),
-                      QStringLiteral("cheque"));
+        // A cheque no posting links: read both tables once (the link table's
+        // key starts with the posting, so a subquery by cheque would scan it
+        // once per cheque).
+        std::unordered_set<Chave, HashChave> ligados;
+        m_fin.cada(QStringLiteral("SELECT FCHCODIGO, FCHUNIDADE FROM FIN_LANC_CHEQUE"),
+                   [&](const fb::Statement& st) { ligados.insert({st.value(0).toInt(), st.value(1).toInt()}); });
+        m_fin.cada(QStringLiteral("SELECT FCHCODIGO, FCHUNIDADE FROM FIN_CHEQUE"), [&](const fb::Statement& st) {
+            if (!ligados.count({st.value(0).toInt(), st.value(1).toInt()}))
+                achou("meio-sem-lancamento",
+                      QStringLiteral("cheque %1: lançamento (nenhum) não existe").arg(st.value(0).toInt()));
+        });
         semLancamento(QStringLiteral("SELECT X.FCHCODIGO, X.FLCCODIGO FROM FIN_LANC_CHEQUE X WHERE") + naoExiste,
                       QStringLiteral("cheque"));
         semLancamento(QStringLiteral("SELECT X.FCTCODIGO, X.FLCCODIGO FROM FIN_CARTAO X WHERE") + naoExiste,
