@@ -60,6 +60,7 @@ TDtmFinanceLink::TDtmFinanceLink(QObject* parent)
     , QOrcamento(novaQuery(ConexaoKolvar, TransacaoKolvar, "QOrcamento"))
     , QComplemento(novaQuery(ConexaoKolvar, TransacaoKolvar, "QComplemento"))
     , QConexao(novaQuery(ConexaoKolvar, TransacaoKolvar, "QConexao"))
+    , m_banco(novaQuery(Conexao, Transacao, "QBancoNome"))
 {
     setObjectName(QStringLiteral("DtmFinanceLink"));
     using namespace std::placeholders;
@@ -90,6 +91,8 @@ TDtmFinanceLink::TDtmFinanceLink(QObject* parent)
     formatos(QCheque, {"FCHVALOR"}, kMascaraValor);
     formatos(QCheque, {"FCHDATA", "FCHDATA_BOM", "FCHDATA_CONTA"}, kMascaraData);
     QCheque->afterInsert = std::bind(&TDtmFinanceLink::QChequeAfterInsert, this, _1);
+    QCheque->onCalcFields = std::bind(&TDtmFinanceLink::QChequeCalcFields, this, _1);
+    m_banco->sql().setLines({"SELECT FBCNOME FROM FIN_BANCO WHERE FBCCODIGO=:COD"});
 
     QCartao->sql().setLines({"SELECT * FROM FIN_CARTAO"});
     escrevePor(QCartao, "FIN_CARTAO");
@@ -140,7 +143,8 @@ TDtmFinanceLink::~TDtmFinanceLink()
 {
     DataModuleDestroy();
     for (kolvar::Query* q : {QLancamento, QLancamentoItens, QLancamento_Cheque, QCheque, QCartao, QDeposito,
-                             QFinanciamento, QPlanoContas, QConsulta, QPagamento, QOrcamento, QComplemento, QConexao})
+                             QFinanciamento, QPlanoContas, QConsulta, QPagamento, QOrcamento, QComplemento, QConexao,
+                             m_banco})
         delete q;
     delete TransacaoKolvar;
     delete ConexaoKolvar;
@@ -243,6 +247,25 @@ QString TDtmFinanceLink::nomeConta(const QString& codigo)
         return QStringLiteral(" ");
     return QPlanoContas->fieldByName(QStringLiteral("FPCCODIGO")).asString() + QLatin1Char(' ')
            + QPlanoContas->fieldByName(QStringLiteral("FPCDESCRICAO")).asString();
+}
+
+// The cheque list shows the name of each cheque's bank.
+QString TDtmFinanceLink::nomeBanco(const kolvar::Field& codigo)
+{
+    if (codigo.isNull())
+        return {};
+    m_banco->close();
+    m_banco->setParam(QStringLiteral("COD"), codigo.asInteger());
+    m_banco->open();
+    const QString nome = m_banco->isEmpty() ? QString() : m_banco->fieldByName(QStringLiteral("FBCNOME")).asString();
+    m_banco->close();
+    return nome;
+}
+
+void TDtmFinanceLink::QChequeCalcFields(kolvar::DataSet& dataSet)
+{
+    dataSet.fieldByName(QStringLiteral("FCHBANCO_NOME"))
+        .setAsString(nomeBanco(dataSet.fieldByName(QStringLiteral("FCHBANCO"))));
 }
 
 void TDtmFinanceLink::QCartaoCalcFields(kolvar::DataSet& dataSet)

@@ -18,7 +18,7 @@
 //                       (written back by those four: one line per header, unit, account and side)
 //   QLancamento_Cheque  FIN_LANC_CHEQUE by its four key columns
 //   QCheque             the cheques of a posting (FLCCODIGO, FLCUNIDADE); FCHCODIGO from GEN_FIN_CHEQUE;
-//                       calculated FCHBANCO_NOME, FCHVALOR_FORMATADO (never filled)
+//                       calculated FCHBANCO_NOME (the bank's name), FCHVALOR_FORMATADO (never filled)
 //   QCartao             "SELECT * FROM FIN_CARTAO" until a screen replaces it; FCTCODIGO from GEN_FIN_CARTAO;
 //                       calculated FCTPLANOCONTA_NOME, FCTVALOR_FORMATADO
 //   QDeposito           "SELECT * FROM FIN_DEPOSITO_BANCO"; FDBCODIGO from GEN_FIN_DEPOSITO_BANCO;
@@ -40,6 +40,7 @@
 
 namespace kolvar {
 class DataSet;
+class Field;
 class Query;
 }  // namespace kolvar
 namespace kolvar::fb {
@@ -104,6 +105,7 @@ public:
     void QChequeAfterInsert(kolvar::DataSet& dataSet);
     void QCartaoAfterInsert(kolvar::DataSet& dataSet);
     void QDepositoAfterInsert(kolvar::DataSet& dataSet);
+    void QChequeCalcFields(kolvar::DataSet& dataSet);
     void QCartaoCalcFields(kolvar::DataSet& dataSet);
     void QDepositoCalcFields(kolvar::DataSet& dataSet);
     void QFinanciamentoCalcFields(kolvar::DataSet& dataSet);
@@ -112,6 +114,9 @@ private:
     // "FPCCODIGO FPCDESCRICAO" of an account read through QPlanoContas; a single
     // blank when there is no such account.
     QString nomeConta(const QString& codigo);
+    // FBCNOME of a bank code; empty when there is no such bank.
+    QString nomeBanco(const kolvar::Field& codigo);
+    kolvar::Query* const m_banco;
 };
 
 extern FINANCELINK_EXPORT TDtmFinanceLink* DtmFinanceLink;

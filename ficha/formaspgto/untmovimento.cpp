@@ -1,0 +1,350 @@
+#include "untmovimento.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "dataset/query.h"
+#include "formato.h"
+#include "gradepaineis.h"
+#include "maiusculas.h"
+#include "message_service.h"
+#include "provisorio.h"
+#include "untfinancelink.h"
+
+using namespace kolvar::formaspgto;
+
+namespace {
+
+constexpr int kLarguraPainel = 476;
+constexpr int kAlturaPainel = 42;
+
+QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto, QRect geometria)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setGeometry(geometria);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* rotulo(QWidget* pai, const QString& texto, QRect geometria, Qt::Alignment alinhamento = {})
+{
+    auto* l = new QLabel(texto, pai);
+    l->setGeometry(geometria);
+    if (alinhamento)
+        l->setAlignment(alinhamento);
+    return l;
+}
+
+QLineEdit* editValor(QWidget* pai, const QString& nome, const QString& texto, int x)
+{
+    rotulo(pai, texto, {x, 72, 130, 16});
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    e->setGeometry(x, 88, 130, 24);
+    e->setMaxLength(14);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return e;
+}
+
+QString textoValor(const kolvar::Field& f)
+{
+    return f.isNull() ? QString() : kolvar::formato::valor(f.asCurrency());
+}
+
+}  // namespace
+
+TFrmMovimento::TFrmMovimento(const DescricaoMovimento& descricao, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint)
+    , m_d(descricao)
+    , m_movimentos(std::make_unique<Movimentos>(*DtmFinanceLink, descricao))
+{
+    setObjectName(m_d.objeto);
+    setWindowTitle(m_d.titulo);
+    criarControles();
+}
+
+TFrmMovimento::~TFrmMovimento() = default;
+
+void TFrmMovimento::criarControles()
+{
+    DBCtrlGrid1 = new kolvar::GradePaineis(this);
+    DBCtrlGrid1->setObjectName(QStringLiteral("DBCtrlGrid1"));
+    std::vector<kolvar::GradePaineis::Campo> campos;
+    for (const ColunaPainel& c : m_d.colunas)
+        campos.push_back({c.campo, c.titulo, QPoint(c.x, 1), QRect(c.x, 16, c.largura, 21), c.alinhamento});
+    DBCtrlGrid1->setCampos(std::move(campos));
+    DBCtrlGrid1->setPainel(kLarguraPainel, kAlturaPainel, 7);
+    DBCtrlGrid1->move(8, 8);
+
+    const int largura = DBCtrlGrid1->width() + 16;
+    const int y = DBCtrlGrid1->geometry().bottom() + 10;
+    BtnAdicionar = botao(this, QStringLiteral("BtnAdicionar"), QStringLiteral("Adicionar"), {8, y + 14, 90, 28});
+    BtnAlterar = botao(this, QStringLiteral("BtnAlterar"), QStringLiteral("Alterar"), {102, y + 14, 90, 28});
+    BtnExcluir = botao(this, QStringLiteral("BtnExcluir"), QStringLiteral("Excluir"), {196, y + 14, 90, 28});
+
+    const int xJuros = largura - 8 - 110;
+    const int xTotal = m_d.mostraTotalComJuros ? xJuros - 116 : xJuros;
+    rotulo(this, QStringLiteral("Valor Total:"), {xTotal - 84, y + 18, 80, 22}, Qt::AlignRight | Qt::AlignVCenter);
+    rotulo(this, QStringLiteral("Total Líquido"), {xTotal, y, 110, 16}, Qt::AlignRight | Qt::AlignVCenter);
+    LblTotal = rotulo(this, QStringLiteral("0,00"), {xTotal, y + 18, 110, 22}, Qt::AlignRight | Qt::AlignVCenter);
+    LblTotal->setObjectName(QStringLiteral("LblTotal"));
+    auto* tituloJuros = rotulo(this, QStringLiteral("Total Com Juros"), {xJuros, y, 110, 16},
+                               Qt::AlignRight | Qt::AlignVCenter);
+    LblJuros = rotulo(this, QStringLiteral("0,00"), {xJuros, y + 18, 110, 22}, Qt::AlignRight | Qt::AlignVCenter);
+    LblJuros->setObjectName(QStringLiteral("LblJuros"));
+    tituloJuros->setVisible(m_d.mostraTotalComJuros);
+    LblJuros->setVisible(m_d.mostraTotalComJuros);
+    for (QLabel* l : {LblTotal, LblJuros}) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+
+    const int yBaixo = y + 52;
+    BtnSalvar = botao(this, QStringLiteral("BtnSalvar"), QStringLiteral("&Salvar"),
+                      {largura - 8 - 190, yBaixo, 90, 28});
+    BtnCancelar = botao(this, QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"),
+                        {largura - 8 - 90, yBaixo, 90, 28});
+    setFixedSize(largura, yBaixo + 38);
+
+    // The entry panel lies over the list while a row is typed.
+    PnEntrada = new QGroupBox(m_d.tituloPainel, this);
+    PnEntrada->setObjectName(m_d.nomePainel);
+    PnEntrada->setGeometry(8, 8, DBCtrlGrid1->width(), 164);
+    PnEntrada->setAutoFillBackground(true);
+    auto* rotuloConta = rotulo(PnEntrada, m_d.rotuloConta, {12, 22, 300, 16});
+    CbBanco = new QComboBox(PnEntrada);
+    CbBanco->setObjectName(m_d.nomeCombo);
+    CbBanco->setGeometry(12, 38, DBCtrlGrid1->width() - 24, 24);
+    rotuloConta->setBuddy(CbBanco);
+    DBEdit9 = editValor(PnEntrada, m_d.editValor, QStringLiteral("Valor"), 12);
+    if (!m_d.campoComJuros.isEmpty())
+        DBEdit1 = editValor(PnEntrada, m_d.editComJuros, QStringLiteral("Valor com Juros"), 154);
+    BtnOk = botao(PnEntrada, QStringLiteral("BtnOk"), QStringLiteral("OK"),
+                  {DBCtrlGrid1->width() - 12 - 186, 124, 90, 28});
+    BtnCancel = botao(PnEntrada, QStringLiteral("BtnCancel"), QStringLiteral("Cancelar"),
+                      {DBCtrlGrid1->width() - 12 - 90, 124, 90, 28});
+    PnEntrada->hide();
+
+    setTabOrder(CbBanco, DBEdit9);
+    QWidget* anterior = DBEdit9;
+    if (DBEdit1) {
+        setTabOrder(DBEdit9, DBEdit1);
+        anterior = DBEdit1;
+    }
+    setTabOrder(anterior, BtnOk);
+    setTabOrder(BtnOk, BtnCancel);
+
+    CbBanco->installEventFilter(this);
+    DBEdit9->installEventFilter(this);
+
+    connect(BtnAdicionar, &QPushButton::clicked, this, &TFrmMovimento::BtnAdicionarClick);
+    connect(BtnAlterar, &QPushButton::clicked, this, &TFrmMovimento::BtnAlterarClick);
+    connect(BtnExcluir, &QPushButton::clicked, this, &TFrmMovimento::BtnExcluirClick);
+    connect(BtnOk, &QPushButton::clicked, this, &TFrmMovimento::BtnOkClick);
+    connect(BtnCancel, &QPushButton::clicked, this, &TFrmMovimento::BtnCancelClick);
+    connect(BtnSalvar, &QPushButton::clicked, this, &TFrmMovimento::BtnSalvarClick);
+    connect(BtnCancelar, &QPushButton::clicked, this, &TFrmMovimento::BtnCancelarClick);
+}
+
+void TFrmMovimento::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_mostrado) {
+        m_mostrado = true;
+        FormShow();
+    }
+}
+
+void TFrmMovimento::FormShow()
+{
+    m_carregado = protegido([this] {
+        m_contas = m_movimentos->lerContas();
+        CbBanco->clear();
+        for (const Conta& c : m_contas)
+            CbBanco->addItem(c.descricao);
+        CbBanco->setCurrentIndex(-1);
+        m_movimentos->carregar(m_codLcto, m_codUnid, m_tipo);
+        DBCtrlGrid1->setDataSet(&m_movimentos->dados());
+        mostrarTotais();
+        m_valor = m_movimentos->totais().liquido;
+    });
+    // Without its rows the dialog has nothing to show or change.
+    if (!m_carregado)
+        reject();
+}
+
+void TFrmMovimento::mostrarTotais()
+{
+    const Totais t = m_movimentos->totais();
+    LblTotal->setText(kolvar::formato::valor(t.liquido));
+    LblJuros->setText(kolvar::formato::valor(t.comJuros));
+}
+
+int TFrmMovimento::itemDaConta(const QString& conta) const
+{
+    for (size_t i = 0; i < m_contas.size(); ++i) {
+        if (m_contas[i].codigo == conta)
+            return int(i);
+    }
+    return -1;
+}
+
+void TFrmMovimento::mostrarEntrada()
+{
+    kolvar::Query& q = m_movimentos->dados();
+    DBEdit9->setText(textoValor(q.fieldByName(m_d.campoValor)));
+    if (DBEdit1)
+        DBEdit1->setText(textoValor(q.fieldByName(m_d.campoComJuros)));
+    for (QWidget* w : {static_cast<QWidget*>(DBCtrlGrid1), static_cast<QWidget*>(BtnAdicionar),
+                       static_cast<QWidget*>(BtnAlterar), static_cast<QWidget*>(BtnExcluir),
+                       static_cast<QWidget*>(BtnSalvar)})
+        w->setEnabled(false);
+    PnEntrada->show();
+    PnEntrada->raise();
+    CbBanco->setFocus();
+}
+
+void TFrmMovimento::esconderEntrada()
+{
+    PnEntrada->hide();
+    for (QWidget* w : {static_cast<QWidget*>(DBCtrlGrid1), static_cast<QWidget*>(BtnAdicionar),
+                       static_cast<QWidget*>(BtnAlterar), static_cast<QWidget*>(BtnExcluir),
+                       static_cast<QWidget*>(BtnSalvar)})
+        w->setEnabled(true);
+    DBCtrlGrid1->setFocus();
+}
+
+void TFrmMovimento::BtnAdicionarClick()
+{
+    protegido([this] {
+        CbBanco->setCurrentIndex(-1);
+        m_movimentos->adicionar();
+        mostrarEntrada();
+    });
+}
+
+void TFrmMovimento::BtnAlterarClick()
+{
+    protegido([this] {
+        if (!m_movimentos->alterar())
+            return;
+        CbBanco->setCurrentIndex(itemDaConta(m_movimentos->contaAtual()));
+        mostrarEntrada();
+    });
+}
+
+void TFrmMovimento::CbBancoExit()
+{
+    const int i = CbBanco->currentIndex();
+    if (m_d.contaAoSairDoCombo && i >= 0 && m_movimentos->dados().isEditing())
+        protegido([&] { m_movimentos->definirConta(m_contas[size_t(i)].codigo); });
+}
+
+void TFrmMovimento::DBEdit9Exit()
+{
+    if (m_d.comJurosDoValor && DBEdit1 && DBEdit1->text().trimmed().isEmpty())
+        DBEdit1->setText(DBEdit9->text());
+}
+
+void TFrmMovimento::BtnOkClick()
+{
+    const int i = CbBanco->currentIndex();
+    if (i < 0) {
+        kolvar::avisar(m_d.semConta);
+        CbBanco->setFocus();
+        return;
+    }
+    const auto lido = lerMovimento(DBEdit9->text(), m_d.editValor,
+                                   DBEdit1 ? std::optional<QString>(DBEdit1->text()) : std::nullopt,
+                                   m_d.editComJuros);
+    if (const auto* recusa = std::get_if<Recusa>(&lido)) {
+        kolvar::avisar(recusa->mensagem);
+        if (auto* campo = PnEntrada->findChild<QWidget*>(recusa->campo))
+            campo->setFocus();
+        return;
+    }
+    if (!protegido([&] { m_movimentos->gravar(m_contas[size_t(i)].codigo, std::get<ValoresMovimento>(lido)); }))
+        return;
+    mostrarTotais();
+    esconderEntrada();
+}
+
+void TFrmMovimento::BtnCancelClick()
+{
+    m_movimentos->cancelarEntrada();
+    esconderEntrada();
+}
+
+void TFrmMovimento::BtnExcluirClick()
+{
+    kolvar::Query& q = m_movimentos->dados();
+    if (!q.active() || q.isEmpty())
+        return;
+    if (!kolvar::perguntar(QStringLiteral("Confirma a exclusão?")))
+        return;
+    protegido([this] { m_movimentos->excluir(); });
+    mostrarTotais();
+}
+
+void TFrmMovimento::BtnSalvarClick()
+{
+    m_salvo = true;
+    accept();
+}
+
+void TFrmMovimento::BtnCancelarClick()
+{
+    reject();
+}
+
+void TFrmMovimento::done(int result)
+{
+    if (m_carregado) {
+        protegido([this] {
+            if (m_salvo)
+                m_movimentos->confirmarAbertura();
+            else
+                m_movimentos->desfazerAbertura();
+        });
+        // Whatever happened above, what is returned is what the rows add up to.
+        m_valor = m_movimentos->totais().liquido;
+        mostrarTotais();
+    }
+    QDialog::done(result);
+}
+
+void TFrmMovimento::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (PnEntrada->isVisible())
+            BtnCancelClick();
+        else
+            BtnCancelarClick();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TFrmMovimento::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && PnEntrada->isVisible()) {
+        if (watched == CbBanco)
+            CbBancoExit();
+        else if (watched == DBEdit9)
+            DBEdit9Exit();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+TFrmCartao_Debito::TFrmCartao_Debito(QWidget* parent) : TFrmMovimento(cartaoDebito(), parent) {}
+TFrmCartao_Credito::TFrmCartao_Credito(QWidget* parent) : TFrmMovimento(cartaoCredito(), parent) {}
+TFrmDeposito_banco::TFrmDeposito_banco(QWidget* parent) : TFrmMovimento(depositoBanco(), parent) {}
+TFrmFinanciamento::TFrmFinanciamento(QWidget* parent) : TFrmMovimento(financiamento(), parent) {}
