@@ -20,9 +20,9 @@ DescricaoMovimento debito()
     d.rotuloConta = QStringLiteral("Bandeira");
     d.nomeCombo = QStringLiteral("CbBanco");
     d.nomePainel = QStringLiteral("PnCartao");
-    d.colunas = {{QStringLiteral("FCTPLANOCONTA_NOME"), QStringLiteral("Conta - Banco"), 6, 262},
-                 {QStringLiteral("FCTVALOR"), QStringLiteral("Valor"), 274, 90, kDireita},
-                 {QStringLiteral("FCTVALOR_COM_JUROS"), QStringLiteral("Valor Com Juros"), 370, 100, kDireita}};
+    d.colunas = {{QStringLiteral("FCTPLANOCONTA_NOME"), QStringLiteral("Conta - Banco"), 6, 284},
+                 {QStringLiteral("FCTVALOR"), QStringLiteral("Valor"), 296, 100, kDireita},
+                 {QStringLiteral("FCTVALOR_COM_JUROS"), QStringLiteral("Valor Com Juros"), 402, 112, kDireita}};
     d.mostraTotalComJuros = true;
     d.enterComoTab = true;
 
@@ -70,8 +70,8 @@ DescricaoMovimento deposito()
     d.tituloPainel = QStringLiteral("Depósito Bancário");
     d.rotuloConta = QStringLiteral("Conta Destino");
     d.nomePainel = QStringLiteral("PnDeposito");
-    d.colunas = {{QStringLiteral("FDBVALOR_FORMATADO"), QStringLiteral("Valor"), 6, 100, kCentro},
-                 {QStringLiteral("FDBPLANOCONTA_NOME"), QStringLiteral("Conta - Banco Destino"), 112, 358}};
+    d.colunas = {{QStringLiteral("FDBVALOR_FORMATADO"), QStringLiteral("Valor"), 6, 110, kCentro},
+                 {QStringLiteral("FDBPLANOCONTA_NOME"), QStringLiteral("Conta - Banco Destino"), 122, 392}};
     d.mostraTotalComJuros = false;
     d.enterComoTab = false;
 
@@ -103,9 +103,9 @@ DescricaoMovimento financiado()
     d.tituloPainel = QStringLiteral("Financiamento");
     d.rotuloConta = QStringLiteral("Financeira");
     d.nomePainel = QStringLiteral("PnFinanciamento");
-    d.colunas = {{QStringLiteral("FINVALOR"), QStringLiteral("Valor"), 6, 90, kDireita},
-                 {QStringLiteral("FINPLANOCONTA_NOME"), QStringLiteral("Financeira"), 102, 262},
-                 {QStringLiteral("FINVALOR_COM_JUROS"), QStringLiteral("Valor Com Juros"), 370, 100, kDireita}};
+    d.colunas = {{QStringLiteral("FINVALOR"), QStringLiteral("Valor"), 6, 100, kDireita},
+                 {QStringLiteral("FINPLANOCONTA_NOME"), QStringLiteral("Financeira"), 112, 284},
+                 {QStringLiteral("FINVALOR_COM_JUROS"), QStringLiteral("Valor Com Juros"), 402, 112, kDireita}};
 
     d.dataset = &TDtmFinanceLink::QFinanciamento;
     d.tabela = QStringLiteral("FIN_FINANCIAMENTO");

@@ -114,7 +114,7 @@ void TFrmCheque::criarControles()
     // The entry panel lies over the list while a cheque is typed.
     PnCheque = new QGroupBox(QStringLiteral("Cheque"), this);
     PnCheque->setObjectName(QStringLiteral("PnCheque"));
-    PnCheque->setGeometry(8, 8, DBCtrlGrid1->width(), 196);
+    PnCheque->setGeometry(DBCtrlGrid1->geometry());
     PnCheque->setAutoFillBackground(true);
     auto* rotuloBanco = new QLabel(QStringLiteral("Banco"), PnCheque);
     rotuloBanco->setGeometry(12, 24, 250, 16);
@@ -263,7 +263,12 @@ bool TFrmCheque::CbBancoExit()
         return true;
     const int i = localizarBanco(m_bancos, texto);
     if (i < 0) {
-        CbBanco->setEditText(kBancoInvalido);
+        // Shown as it is written, not upper-cased as typing is.
+        QLineEdit* edicao = CbBanco->lineEdit();
+        const QValidator* maiusculas = edicao->validator();
+        edicao->setValidator(nullptr);
+        edicao->setText(kBancoInvalido);
+        edicao->setValidator(maiusculas);
         QTimer::singleShot(0, CbBanco, [this] {
             if (PnCheque->isVisible())
                 CbBanco->setFocus();

@@ -94,7 +94,7 @@ TFrmFormaPgto::~TFrmFormaPgto()
 
 void TFrmFormaPgto::criarControles()
 {
-    constexpr int kColuna = 112;
+    constexpr int kColuna = 120;
     constexpr int kMargem = 8;
     setFixedSize(2 * kMargem + 6 * kColuna, 250);
 

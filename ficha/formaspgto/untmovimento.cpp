@@ -19,7 +19,7 @@ using namespace kolvar::formaspgto;
 
 namespace {
 
-constexpr int kLarguraPainel = 476;
+constexpr int kLarguraPainel = 520;
 constexpr int kAlturaPainel = 42;
 
 QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto, QRect geometria)
@@ -83,20 +83,16 @@ void TFrmMovimento::criarControles()
     DBCtrlGrid1->move(8, 8);
 
     const int largura = DBCtrlGrid1->width() + 16;
-    const int y = DBCtrlGrid1->geometry().bottom() + 10;
-    BtnAdicionar = botao(this, QStringLiteral("BtnAdicionar"), QStringLiteral("Adicionar"), {8, y + 14, 90, 28});
-    BtnAlterar = botao(this, QStringLiteral("BtnAlterar"), QStringLiteral("Alterar"), {102, y + 14, 90, 28});
-    BtnExcluir = botao(this, QStringLiteral("BtnExcluir"), QStringLiteral("Excluir"), {196, y + 14, 90, 28});
-
-    const int xJuros = largura - 8 - 110;
-    const int xTotal = m_d.mostraTotalComJuros ? xJuros - 116 : xJuros;
-    rotulo(this, QStringLiteral("Valor Total:"), {xTotal - 84, y + 18, 80, 22}, Qt::AlignRight | Qt::AlignVCenter);
-    rotulo(this, QStringLiteral("Total Líquido"), {xTotal, y, 110, 16}, Qt::AlignRight | Qt::AlignVCenter);
-    LblTotal = rotulo(this, QStringLiteral("0,00"), {xTotal, y + 18, 110, 22}, Qt::AlignRight | Qt::AlignVCenter);
+    const int y = DBCtrlGrid1->geometry().bottom() + 8;
+    const int xJuros = largura - 8 - 120;
+    const int xTotal = m_d.mostraTotalComJuros ? xJuros - 126 : xJuros;
+    rotulo(this, QStringLiteral("Valor Total:"), {xTotal - 104, y + 18, 100, 22}, Qt::AlignRight | Qt::AlignVCenter);
+    rotulo(this, QStringLiteral("Total Líquido"), {xTotal, y, 120, 16}, Qt::AlignRight | Qt::AlignVCenter);
+    LblTotal = rotulo(this, QStringLiteral("0,00"), {xTotal, y + 18, 120, 22}, Qt::AlignRight | Qt::AlignVCenter);
     LblTotal->setObjectName(QStringLiteral("LblTotal"));
-    auto* tituloJuros = rotulo(this, QStringLiteral("Total Com Juros"), {xJuros, y, 110, 16},
+    auto* tituloJuros = rotulo(this, QStringLiteral("Total Com Juros"), {xJuros, y, 120, 16},
                                Qt::AlignRight | Qt::AlignVCenter);
-    LblJuros = rotulo(this, QStringLiteral("0,00"), {xJuros, y + 18, 110, 22}, Qt::AlignRight | Qt::AlignVCenter);
+    LblJuros = rotulo(this, QStringLiteral("0,00"), {xJuros, y + 18, 120, 22}, Qt::AlignRight | Qt::AlignVCenter);
     LblJuros->setObjectName(QStringLiteral("LblJuros"));
     tituloJuros->setVisible(m_d.mostraTotalComJuros);
     LblJuros->setVisible(m_d.mostraTotalComJuros);
@@ -106,7 +102,10 @@ void TFrmMovimento::criarControles()
         l->setFont(f);
     }
 
-    const int yBaixo = y + 52;
+    const int yBaixo = y + 50;
+    BtnAdicionar = botao(this, QStringLiteral("BtnAdicionar"), QStringLiteral("Adicionar"), {8, yBaixo, 90, 28});
+    BtnAlterar = botao(this, QStringLiteral("BtnAlterar"), QStringLiteral("Alterar"), {102, yBaixo, 90, 28});
+    BtnExcluir = botao(this, QStringLiteral("BtnExcluir"), QStringLiteral("Excluir"), {196, yBaixo, 90, 28});
     BtnSalvar = botao(this, QStringLiteral("BtnSalvar"), QStringLiteral("&Salvar"),
                       {largura - 8 - 190, yBaixo, 90, 28});
     BtnCancelar = botao(this, QStringLiteral("BtnCancelar"), QStringLiteral("Cancelar"),
@@ -116,7 +115,7 @@ void TFrmMovimento::criarControles()
     // The entry panel lies over the list while a row is typed.
     PnEntrada = new QGroupBox(m_d.tituloPainel, this);
     PnEntrada->setObjectName(m_d.nomePainel);
-    PnEntrada->setGeometry(8, 8, DBCtrlGrid1->width(), 164);
+    PnEntrada->setGeometry(DBCtrlGrid1->geometry());
     PnEntrada->setAutoFillBackground(true);
     auto* rotuloConta = rotulo(PnEntrada, m_d.rotuloConta, {12, 22, 300, 16});
     CbBanco = new QComboBox(PnEntrada);
