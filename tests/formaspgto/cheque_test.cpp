@@ -11,9 +11,6 @@
 #include <QTest>
 
 #include "dataset/query.h"
-#include "fb/connection.h"
-#include "fb/statement.h"
-#include "fb/transaction.h"
 #include "formaspgto_fixture.h"
 #include "formato.h"
 #include "gradepaineis.h"
@@ -164,12 +161,11 @@ TEST_F(ChequeTest, DoisChequesEOSegundoDeTresAlterado)
 
 TEST_F(ChequeTest, ExcluirTiraALigacaoAntesDoCheque)
 {
-    {
-        // The finance product may tie each link to its cheque.
-        SideConnection fin(m_finance, embeddedParams());
-        fin.exec(QStringLiteral("ALTER TABLE FIN_LANC_CHEQUE ADD CONSTRAINT FK_TESTE_CHEQUE FOREIGN KEY "
-                                "(FCHCODIGO, FCHUNIDADE) REFERENCES FIN_CHEQUE (FCHCODIGO, FCHUNIDADE)"));
-    }
+    // The finance product may tie each link to its cheque.
+    m_fin->exec(QStringLiteral("ALTER TABLE FIN_LANC_CHEQUE ADD CONSTRAINT FK_TESTE_CHEQUE FOREIGN KEY "
+                               "(FCHCODIGO, FCHUNIDADE) REFERENCES FIN_CHEQUE (FCHCODIGO, FCHUNIDADE)"));
+    createDataModules();
+    m_lcto = novoLancamento();
     auto d = abrir();
     // Nothing to delete: no question.
     d->BtnExcluir->click();
@@ -293,16 +289,11 @@ TEST_F(ChequeTest, TravaDeOutraConexaoAoAdicionar)
     escolherBanco(*d, QStringLiteral("341"));
     teclar(d->DBEdit9, QStringLiteral("40"));
 
-    auto outra = std::make_unique<fb::Connection>(m_finance, embeddedParams());
-    outra->connect();
-    auto trava = std::make_unique<fb::Transaction>(outra.get(), QStringList{"consistency", "write", "nowait"});
+    // Table-level locking: reading the cheques reserves them for this transaction.
+    auto trava = std::make_unique<fb::Transaction>(&m_fin->connection(),
+                                                   QStringList{"consistency", "write", "nowait"});
     trava->start();
-    {
-        fb::Statement st(outra.get(), trava.get());
-        st.sql().setText(QStringLiteral("SELECT COUNT(*) FROM FIN_CHEQUE"));
-        st.open();
-        st.fetch();
-    }
+    scalar(m_fin->connection(), *trava, QStringLiteral("SELECT COUNT(*) FROM FIN_CHEQUE"));
     QElapsedTimer relogio;
     relogio.start();
     d->BtnOk->click();
@@ -315,7 +306,6 @@ TEST_F(ChequeTest, TravaDeOutraConexaoAoAdicionar)
 
     trava->rollback();
     trava.reset();
-    outra.reset();
     d->BtnOk->click();
     EXPECT_FALSE(d->PnCheque->isVisible());
     d->BtnSalvar->click();

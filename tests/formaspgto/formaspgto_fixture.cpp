@@ -3,46 +3,30 @@
 #include <QDateTime>
 
 #include "dataset/query.h"
-#include "fb/connection.h"
-#include "fb/statement.h"
-#include "fb/transaction.h"
 #include "untfinancelink.h"
 
 namespace kolvar::test {
 
-std::vector<std::vector<fb::Value>> linhas(const QString& banco, const QString& sql)
+void FormasPgtoTest::seed()
 {
-    fb::Connection c(banco, embeddedParams());
-    c.connect();
-    fb::Transaction t(&c, {"read_committed", "rec_version", "nowait"});
-    t.start();
-    std::vector<std::vector<fb::Value>> resultado;
-    {
-        fb::Statement st(&c, &t);
-        st.sql().setText(sql);
-        st.open();
-        while (st.fetch())
-            resultado.push_back(st.row());
-    }
-    t.commit();
-    return resultado;
-}
-
-void FormasPgtoTest::SetUp()
-{
-    DataModulesTest::SetUp();
-    SideConnection fin(m_finance, embeddedParams());
-    for (const char* banco : {"(341, '341', 'ITAU')", "(1, '001', 'BANCO DO BRASIL')",
-                              "(104, '104', 'CAIXA ECONOMICA FEDERAL')", "(33, '033', 'SANTANDER')"})
-        fin.exec(QStringLiteral("INSERT INTO FIN_BANCO (FBCCODIGO, FBCOD_FEBRABAN, FBCNOME) VALUES ") +
-                 QLatin1String(banco));
-    for (const char* conta :
-         {"('1.01.02.001', 'BANCO DO BRASIL C/C 12345-6')", "('1.01.02.002', 'ITAÚ C/C 09871-2')",
-          "('1.01.06.001', 'BV FINANCEIRA')", "('1.01.06.002', 'BANCO PAN')",
-          "('1.01.08.001', 'CIELO - CRÉDITO')", "('1.01.08.002', 'REDE - CRÉDITO')",
-          "('1.01.09.001', 'VISA ELECTRON')", "('1.01.09.002', 'MAESTRO')", "('1.01.10.000010', 'JOAO')"})
-        fin.exec(QStringLiteral("INSERT INTO FIN_PLANOCONTAS (FPCCODIGO, FPCDESCRICAO, FPCSALDO) VALUES ") +
-                 QString::fromUtf8(conta).chopped(1) + QStringLiteral(", 0)"));
+    const struct {
+        int codigo;
+        const char* febraban;
+        const char* nome;
+    } bancos[] = {{341, "341", "ITAU"}, {1, "001", "BANCO DO BRASIL"}, {104, "104", "CAIXA ECONOMICA FEDERAL"},
+                  {33, "033", "SANTANDER"}};
+    for (const auto& b : bancos)
+        m_fin->exec(QStringLiteral("INSERT INTO FIN_BANCO (FBCCODIGO, FBCOD_FEBRABAN, FBCNOME) VALUES (:C, :F, :N)"),
+                    {b.codigo, QString::fromLatin1(b.febraban), QString::fromLatin1(b.nome)});
+    const struct {
+        const char* codigo;
+        const char* descricao;
+    } contas[] = {{"1.01.02.001", "BANCO DO BRASIL C/C 12345-6"}, {"1.01.02.002", "ITAÚ C/C 09871-2"},
+                  {"1.01.06.001", "BV FINANCEIRA"},               {"1.01.06.002", "BANCO PAN"},
+                  {"1.01.08.001", "CIELO - CRÉDITO"},             {"1.01.08.002", "REDE - CRÉDITO"},
+                  {"1.01.09.001", "VISA ELECTRON"},               {"1.01.09.002", "MAESTRO"}};
+    for (const auto& c : contas)
+        m_scenario->account(QString::fromLatin1(c.codigo), QString::fromUtf8(c.descricao));
 }
 
 int FormasPgtoTest::novoLancamento()
@@ -63,10 +47,10 @@ int FormasPgtoTest::novoLancamento()
     return codigo;
 }
 
-std::vector<std::vector<fb::Value>> FormasPgtoTest::gravadas(const QString& sql)
+Rows FormasPgtoTest::gravadas(const QString& sql)
 {
     EXPECT_TRUE(DtmFinanceLink->ComitarFinances());
-    return linhas(m_finance, sql);
+    return m_fin->rows(sql);
 }
 
 int FormasPgtoTest::contar(const QString& sql)

@@ -89,7 +89,7 @@ TEST_F(ServicosTest, ChequesLigadosAoLancamentoEDesfeitosComAAbertura)
 TEST_F(ServicosTest, ChequeELigacaoTudoOuNada)
 {
     {
-        SideConnection fin(m_finance, embeddedParams());
+        SideConnection& fin = *m_fin;
         fin.exec(QStringLiteral("ALTER TABLE FIN_LANC_CHEQUE ADD CONSTRAINT FK_TESTE_CHEQUE FOREIGN KEY "
                                 "(FCHCODIGO, FCHUNIDADE) REFERENCES FIN_CHEQUE (FCHCODIGO, FCHUNIDADE)"));
         fin.exec(QStringLiteral("CREATE TABLE FALHA_LIGACAO (X INTEGER)"));
@@ -99,7 +99,7 @@ TEST_F(ServicosTest, ChequeELigacaoTudoOuNada)
         fin.exec(QStringLiteral("INSERT INTO FALHA_LIGACAO VALUES (1)"));
     }
     // The data modules see the new schema objects on fresh connections.
-    criarModulos();
+    createDataModules();
     const int lcto = novoLancamento();
     Cheques c(*DtmFinanceLink);
     c.carregar(lcto, 0);
