@@ -40,6 +40,7 @@ public:
     void setPainel(int largura, int altura, int linhasVisiveis);
     int linhasVisiveis() const { return m_visiveis; }
     int alturaPainel() const { return m_altura; }
+    int larguraPainel() const { return m_largura; }
 
     void setDataSet(DataSet* dataSet);
     DataSet* dataSet() const { return m_dataSet; }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QPushButton>
 
 #include "dataset/query.h"
@@ -29,7 +30,14 @@ public:
     Figura(const QString& recurso, QWidget* parent, std::function<void()> aoClicar)
         : QLabel(parent), m_aoClicar(std::move(aoClicar))
     {
-        setPixmap(QPixmap(recurso));
+        // Looked up by the resource's name alone: each opening of the chooser
+        // draws the same six pictures.
+        QPixmap figura;
+        if (!QPixmapCache::find(recurso, &figura)) {
+            figura.load(recurso);
+            QPixmapCache::insert(recurso, figura);
+        }
+        setPixmap(figura);
         setAlignment(Qt::AlignCenter);
         setCursor(Qt::PointingHandCursor);
     }
