@@ -196,10 +196,11 @@ void GradePaineis::desenharPainel(QPainter& p, int linha, const QRect& r, bool a
 
 void GradePaineis::mousePressEvent(QMouseEvent* event)
 {
+    setFocus(Qt::MouseFocusReason);
     const int linha = linhaEm(event->position().toPoint());
     if (linha >= 0)
         irPara(linha);
-    QAbstractScrollArea::mousePressEvent(event);
+    event->accept();
 }
 
 void GradePaineis::mouseDoubleClickEvent(QMouseEvent* event)
