@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "dataset/query.h"
 #include "formato.h"
@@ -174,9 +175,10 @@ void TFrmMovimento::FormShow()
         mostrarTotais();
         m_valor = m_movimentos->totais().liquido;
     });
-    // Without its rows the dialog has nothing to show or change.
+    // Without its rows the dialog has nothing to show or change. Closed once
+    // the show is over (a modal show has not started its loop yet).
     if (!m_carregado)
-        reject();
+        QTimer::singleShot(0, this, &QDialog::reject);
 }
 
 void TFrmMovimento::mostrarTotais()
