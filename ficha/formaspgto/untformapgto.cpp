@@ -287,11 +287,6 @@ void TFrmFormaPgto::keyReleaseEvent(QKeyEvent* event)
         QDialog::keyReleaseEvent(event);
 }
 
-void TFrmFormaPgto::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-}
-
 void TFrmFormaPgto::BtnSalvarClick()
 {
     using namespace kolvar::formaspgto;

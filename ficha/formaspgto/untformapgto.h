@@ -99,7 +99,6 @@ protected:
     void FormCreate();
     void FormKeyUp(QKeyEvent* event);
     void keyReleaseEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     enum Metodo { Dinheiro, Cheque, CtDebito, CtCredito, Doc, Financiamento, kMetodos };

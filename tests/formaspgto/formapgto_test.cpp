@@ -143,10 +143,10 @@ TEST_F(FormaPgtoTest, RecusasDoSalvar)
 TEST_F(FormaPgtoTest, F3AbreOCartaoDeDebito)
 {
     auto f = escolher(reais(80));
-    whenModal([](QWidget* w) {
+    whenModal([this](QWidget* w) {
         auto* d = qobject_cast<TFrmCartao_Debito*>(w);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->CodLcto(), d->CodLcto());
+        EXPECT_EQ(d->CodLcto(), m_lcto);
         EXPECT_EQ(d->Tipo(), "E");
         d->BtnAdicionar->click();
         d->CbBanco->setCurrentIndex(0);
