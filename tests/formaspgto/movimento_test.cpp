@@ -147,6 +147,8 @@ TEST_F(MovimentoTest, ExcluirUmDeposito)
     auto d = abrir<TFrmDeposito_banco>();
     EXPECT_EQ(d->DBEdit1, nullptr);
     EXPECT_FALSE(d->LblJuros->isVisible());
+    d->BtnExcluir->click();  // nothing to delete: no question
+    EXPECT_TRUE(m_msg->questions().empty());
     adicionar(*d, 0, QStringLiteral("120"));
     adicionar(*d, 1, QStringLiteral("80"));
     EXPECT_EQ(d->LblTotal->text(), "200,00");
