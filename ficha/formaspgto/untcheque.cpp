@@ -11,15 +11,27 @@
 #include "cheques.h"
 #include "dataset/query.h"
 #include "formato.h"
+#include "fronteira.h"
 #include "gradepaineis.h"
-#include "maiusculas.h"
+#include "keypreview.h"
 #include "message_service.h"
-#include "provisorio.h"
+#include "texto.h"
 #include "untfinancelink.h"
+#include "valoredit.h"
+#include "widgets.h"
 
 using namespace kolvar::formaspgto;
+using kolvar::tela::botao;
 
 namespace {
+
+// What another workstation may be changing when a write meets its lock.
+const QString kAssunto = QStringLiteral("lançamento");
+
+bool protegido(const std::function<void()>& f)
+{
+    return kolvar::protegido(f, kAssunto);
+}
 
 constexpr Qt::Alignment kEsquerda = Qt::AlignLeft | Qt::AlignVCenter;
 
@@ -31,26 +43,14 @@ kolvar::GradePaineis::Campo coluna(const char* campo, const char* titulo, int x,
             alinhamento};
 }
 
+// An upper-case edit of at most `maximo` characters (its column's length)
+// with its caption above it.
 QLineEdit* edit(QWidget* pai, const char* nome, const char* rotulo, int x, int y, int largura, int maximo)
 {
-    auto* l = new QLabel(QString::fromUtf8(rotulo), pai);
-    l->setGeometry(x, y, largura + 20, 16);
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    e->setGeometry(x, y + 16, largura, 24);
-    e->setMaxLength(maximo);
-    e->setValidator(new kolvar::MaiusculasValidator(e));
+    QLabel* l = kolvar::tela::rotulo(pai, QString::fromUtf8(rotulo), {x, y});
+    QLineEdit* e = kolvar::tela::edit(pai, nome, {x, y + 16, largura, 24}, maximo, kolvar::tela::Maiusculas);
     l->setBuddy(e);
     return e;
-}
-
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, QRect geometria)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setGeometry(geometria);
-    b->setAutoDefault(false);
-    return b;
 }
 
 QString textoData(const kolvar::Field& f)
@@ -96,15 +96,10 @@ void TFrmCheque::criarControles()
     BtnAdicionar = botao(this, "BtnAdicionar", QStringLiteral("Adicionar"), {8, y, 96, 28});
     BtnAlterar = botao(this, "BtnAlterar", QStringLiteral("Alterar"), {110, y, 96, 28});
     BtnExcluir = botao(this, "BtnExcluir", QStringLiteral("Excluir"), {212, y, 96, 28});
-    auto* rotuloTotal = new QLabel(QStringLiteral("Valor Total:"), this);
-    rotuloTotal->setGeometry(largura - 8 - 250, y + 4, 100, 22);
-    LblTotal = new QLabel(QStringLiteral("0,00"), this);
-    LblTotal->setObjectName(QStringLiteral("LblTotal"));
+    kolvar::tela::rotulo(this, QStringLiteral("Valor Total:"), {largura - 8 - 250, y + 7});
+    LblTotal = kolvar::tela::rotulo(this, QStringLiteral("0,00"), {0, 0}, "LblTotal", true);
     LblTotal->setGeometry(largura - 8 - 150, y + 4, 150, 22);
     LblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont negrito = LblTotal->font();
-    negrito.setBold(true);
-    LblTotal->setFont(negrito);
 
     const int yBaixo = y + 40;
     BtnSalvar = botao(this, "BtnSalvar", QStringLiteral("&Salvar"), {largura - 8 - 200, yBaixo, 96, 28});
@@ -116,14 +111,13 @@ void TFrmCheque::criarControles()
     PnCheque->setObjectName(QStringLiteral("PnCheque"));
     PnCheque->setGeometry(DBCtrlGrid1->geometry());
     PnCheque->setAutoFillBackground(true);
-    auto* rotuloBanco = new QLabel(QStringLiteral("Banco"), PnCheque);
-    rotuloBanco->setGeometry(12, 24, 250, 16);
+    QLabel* rotuloBanco = kolvar::tela::rotulo(PnCheque, QStringLiteral("Banco"), {12, 24});
     CbBanco = new QComboBox(PnCheque);
     CbBanco->setObjectName(QStringLiteral("CbBanco"));
     CbBanco->setEditable(true);
     CbBanco->setInsertPolicy(QComboBox::NoInsert);
     CbBanco->setGeometry(12, 40, 250, 24);
-    CbBanco->lineEdit()->setValidator(new kolvar::MaiusculasValidator(CbBanco));
+    CbBanco->lineEdit()->setValidator(new kolvar::TextoValidator(true, CbBanco));
     rotuloBanco->setBuddy(CbBanco);
     DBEdit1 = edit(PnCheque, "DBEdit1", "Agência", 270, 24, 80, 6);
     DBEdit2 = edit(PnCheque, "DBEdit2", "Ct.Corrente", 358, 24, 130, 12);
@@ -135,6 +129,7 @@ void TFrmCheque::criarControles()
     DBEdit8 = edit(PnCheque, "DBEdit8", "Data Pré", 130, 124, 110, 10);
     DBEdit9 = edit(PnCheque, "DBEdit9", "Valor", 248, 124, 120, 14);
     DBEdit9->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    kolvar::regrasDeValor(DBEdit9);
     BtnOk = botao(PnCheque, "BtnOk", QStringLiteral("OK"), {420, 138, 96, 28});
     BtnCancel = botao(PnCheque, "BtnCancel", QStringLiteral("Cancelar"), {522, 138, 96, 28});
     PnCheque->hide();
@@ -147,6 +142,7 @@ void TFrmCheque::criarControles()
     CbBanco->installEventFilter(this);
     for (QLineEdit* e : {DBEdit3, DBEdit7})
         e->installEventFilter(this);
+    kolvar::instalarEnterComoTab(this);
 
     connect(BtnAdicionar, &QPushButton::clicked, this, &TFrmCheque::BtnAdicionarClick);
     connect(BtnAlterar, &QPushButton::clicked, this, &TFrmCheque::BtnAlterarClick);
@@ -353,7 +349,7 @@ void TFrmCheque::keyPressEvent(QKeyEvent* event)
 
 bool TFrmCheque::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == CbBanco && event->type() == QEvent::FocusOut && PnCheque->isVisible()) {
+    if (watched == CbBanco && kolvar::saidaDoCampo(event) && PnCheque->isVisible()) {
         CbBancoExit();
         return false;
     }

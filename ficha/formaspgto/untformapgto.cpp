@@ -10,19 +10,20 @@
 #include "dataset/query.h"
 #include "formato.h"
 #include "message_service.h"
+#include "fronteira.h"
+#include "modal_windows.h"
 #include "pontosalvo.h"
-#include "provisorio.h"
 #include "regras.h"
 #include "untcheque.h"
 #include "untdinheiro.h"
 #include "untfinancelink.h"
 #include "untfuncoes.h"
 #include "untmovimento.h"
+#include "widgets.h"
 
 namespace {
 
 using kolvar::formato::valor;
-using kolvar::formaspgto::executarModal;
 
 // A picture the clerk clicks.
 class Figura final : public QLabel {
@@ -64,12 +65,12 @@ QLabel* rotulo(QWidget* parent, const QString& texto, QRect geometria, Qt::Align
     return l;
 }
 
-void negrito(QWidget* w, int pixels = 0)
+// Bold and larger: the title and the two totals.
+void destacar(QWidget* w, int pixels)
 {
     QFont f = w->font();
     f.setBold(true);
-    if (pixels > 0)
-        f.setPixelSize(pixels);
+    f.setPixelSize(pixels);
     w->setFont(f);
 }
 
@@ -108,7 +109,7 @@ void TFrmFormaPgto::criarControles()
 
     auto* titulo = ::rotulo(this, QStringLiteral("Formas de Pagamento"), {0, 8, width(), 28}, Qt::AlignCenter,
                           "LblTitulo");
-    negrito(titulo, 18);
+    destacar(titulo, 18);
 
     struct Coluna {
         const char* figura;
@@ -142,7 +143,7 @@ void TFrmFormaPgto::criarControles()
         *figuras[i] = figura;
         ::rotulo(this, QString::fromUtf8(c.legenda), {x, 114, kColuna, 18}, Qt::AlignCenter);
         auto* v = ::rotulo(this, QString(), {x, 134, kColuna, 20}, Qt::AlignCenter, c.valor);
-        negrito(v);
+        kolvar::tela::negrito(v);
         *valores[i] = v;
         auto* dica = ::rotulo(this, QStringLiteral("<Tecle F%1>").arg(i + 1), {x, 156, kColuna, 18}, Qt::AlignCenter);
         QPalette pal = dica->palette();
@@ -158,19 +159,15 @@ void TFrmFormaPgto::criarControles()
     ::rotulo(this, QStringLiteral("Total Informado:"), {kMargem, 190, 170, 18}, Qt::AlignLeft | Qt::AlignVCenter);
     LblTotalReceber = ::rotulo(this, QString(), {kMargem, 208, 170, 26}, Qt::AlignRight | Qt::AlignVCenter,
                              "LblTotalReceber");
-    negrito(LblTotalReceber, 16);
+    destacar(LblTotalReceber, 16);
     ::rotulo(this, QStringLiteral("Total Pago:"), {kMargem + 190, 190, 170, 18}, Qt::AlignLeft | Qt::AlignVCenter);
     LblTotal = ::rotulo(this, QString(), {kMargem + 190, 208, 170, 26}, Qt::AlignRight | Qt::AlignVCenter, "LblTotal");
-    negrito(LblTotal, 16);
+    destacar(LblTotal, 16);
 
-    BtnSalvar = new QPushButton(QStringLiteral("&Salvar"), this);
-    BtnSalvar->setObjectName(QStringLiteral("BtnSalvar"));
-    BtnSalvar->setGeometry(width() - kMargem - 2 * 104 - 8, 206, 104, 30);
-    BtnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    BtnCancelar->setGeometry(width() - kMargem - 104, 206, 104, 30);
-    for (QPushButton* b : {BtnSalvar, BtnCancelar})
-        b->setAutoDefault(false);
+    BtnSalvar = kolvar::tela::botao(this, "BtnSalvar", QStringLiteral("&Salvar"),
+                                    {width() - kMargem - 2 * 104 - 8, 206, 104, 30});
+    BtnCancelar = kolvar::tela::botao(this, "BtnCancelar", QStringLiteral("Cancelar"),
+                                      {width() - kMargem - 104, 206, 104, 30});
     connect(BtnSalvar, &QPushButton::clicked, this, &TFrmFormaPgto::BtnSalvarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &TFrmFormaPgto::BtnCancelarClick);
 }
@@ -229,7 +226,7 @@ void TFrmFormaPgto::abrirMetodo(Metodo m)
         case Dinheiro: {
             TFrmDinheiro d(this);
             d.EdtValor->setText(LblDinheiro->text());
-            executarModal(d);
+            kolvar::exibirModal(d);
             SetValorDinheiro(RetornarMoeda(d.EdtValor->text()));
             break;
         }
@@ -237,7 +234,7 @@ void TFrmFormaPgto::abrirMetodo(Metodo m)
             TFrmCheque d(this);
             d.SetCodUnid(m_codUnid);
             d.SetCodLcto(m_codLcto);
-            executarModal(d);
+            kolvar::exibirModal(d);
             SetValorCheque(d.Valor());
             break;
         }
@@ -254,14 +251,14 @@ void TFrmFormaPgto::abrirMetodo(Metodo m)
             d->SetCodLcto(m_codLcto);
             d->SetCodUnid(m_codUnid);
             d->SetTipo(QStringLiteral("E"));
-            executarModal(*d);
+            kolvar::exibirModal(*d);
             if (d->Carregado())
                 setValor(m, d->Valor());
             break;
         }
         }
     } catch (const std::exception& e) {
-        kolvar::mostrarErro(QString::fromUtf8(e.what()));
+        kolvar::mostrarErroDe(e, QStringLiteral("lançamento"));
     }
 }
 
@@ -312,7 +309,7 @@ void TFrmFormaPgto::done(int result)
                 auto abertura = std::move(m_abertura);
                 abertura->release();
             } catch (const std::exception& e) {
-                kolvar::mostrarErro(QString::fromUtf8(e.what()));
+                kolvar::mostrarErroDe(e, QStringLiteral("lançamento"));
             }
         }
     } else {
@@ -338,6 +335,6 @@ void TFrmFormaPgto::desfazerMetodos() noexcept
                                  DtmFinanceLink->QFinanciamento})
             recarregar(q);
     } catch (const std::exception& e) {
-        kolvar::mostrarErro(QString::fromUtf8(e.what()));
+        kolvar::mostrarErroDe(e, QStringLiteral("lançamento"));
     }
 }

@@ -10,11 +10,13 @@
 
 #include "dataset/query.h"
 #include "formato.h"
+#include "fronteira.h"
 #include "gradepaineis.h"
-#include "maiusculas.h"
+#include "keypreview.h"
 #include "message_service.h"
-#include "provisorio.h"
 #include "untfinancelink.h"
+#include "valoredit.h"
+#include "widgets.h"
 
 using namespace kolvar::formaspgto;
 
@@ -23,32 +25,37 @@ namespace {
 constexpr int kLarguraPainel = 520;
 constexpr int kAlturaPainel = 42;
 
-QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto, QRect geometria)
+// What another workstation may be changing when a write meets its lock.
+const QString kAssunto = QStringLiteral("lançamento");
+
+bool protegido(const std::function<void()>& f)
 {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setGeometry(geometria);
-    b->setAutoDefault(false);
-    return b;
+    return kolvar::protegido(f, kAssunto);
 }
 
+QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto, QRect geometria)
+{
+    return kolvar::tela::botao(pai, nome.toLatin1().constData(), texto, geometria);
+}
+
+// A label placed in a box of its own, its text aligned in it.
 QLabel* rotulo(QWidget* pai, const QString& texto, QRect geometria, Qt::Alignment alinhamento = {})
 {
-    auto* l = new QLabel(texto, pai);
+    QLabel* l = kolvar::tela::rotulo(pai, texto, geometria.topLeft());
     l->setGeometry(geometria);
     if (alinhamento)
         l->setAlignment(alinhamento);
     return l;
 }
 
+// An amount edit with its caption: digits and the comma only, checked and
+// formatted when left.
 QLineEdit* editValor(QWidget* pai, const QString& nome, const QString& texto, int x)
 {
-    rotulo(pai, texto, {x, 72, 130, 16});
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setGeometry(x, 88, 130, 24);
-    e->setMaxLength(14);
+    QLabel* l = kolvar::tela::rotulo(pai, texto, {x, 72});
+    QLineEdit* e = kolvar::tela::edit(pai, nome.toLatin1().constData(), {x, 88, 130, 24}, 14);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setBuddy(e);
     return e;
 }
 
@@ -97,11 +104,8 @@ void TFrmMovimento::criarControles()
     LblJuros->setObjectName(QStringLiteral("LblJuros"));
     tituloJuros->setVisible(m_d.mostraTotalComJuros);
     LblJuros->setVisible(m_d.mostraTotalComJuros);
-    for (QLabel* l : {LblTotal, LblJuros}) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
+    kolvar::tela::negrito(LblTotal);
+    kolvar::tela::negrito(LblJuros);
 
     const int yBaixo = y + 50;
     BtnAdicionar = botao(this, QStringLiteral("BtnAdicionar"), QStringLiteral("Adicionar"), {8, yBaixo, 90, 28});
@@ -142,7 +146,14 @@ void TFrmMovimento::criarControles()
     setTabOrder(BtnOk, BtnCancel);
 
     CbBanco->installEventFilter(this);
-    DBEdit9->installEventFilter(this);
+    kolvar::RegrasValor regras;
+    if (m_d.comJurosDoValor && DBEdit1)
+        regras.aposValor = [this](QLineEdit*, Currency) { DBEdit9Exit(); };
+    kolvar::regrasDeValor(DBEdit9, regras);
+    if (DBEdit1)
+        kolvar::regrasDeValor(DBEdit1);
+    if (m_d.enterComoTab)
+        kolvar::instalarEnterComoTab(this);
 
     connect(BtnAdicionar, &QPushButton::clicked, this, &TFrmMovimento::BtnAdicionarClick);
     connect(BtnAlterar, &QPushButton::clicked, this, &TFrmMovimento::BtnAlterarClick);
@@ -336,12 +347,8 @@ void TFrmMovimento::keyPressEvent(QKeyEvent* event)
 
 bool TFrmMovimento::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && PnEntrada->isVisible()) {
-        if (watched == CbBanco)
-            CbBancoExit();
-        else if (watched == DBEdit9)
-            DBEdit9Exit();
-    }
+    if (watched == CbBanco && kolvar::saidaDoCampo(event) && PnEntrada->isVisible())
+        CbBancoExit();
     return QDialog::eventFilter(watched, event);
 }
 

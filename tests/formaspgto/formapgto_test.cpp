@@ -10,13 +10,15 @@
 
 #include "dataset/query.h"
 #include "formaspgto_fixture.h"
+#include "formato.h"
 #include "keys.h"
-#include "modal.h"
 #include "scripted_messages.h"
+#include "scripted_windows.h"
 #include "untcheque.h"
 #include "untdinheiro.h"
 #include "untfinancelink.h"
 #include "untformapgto.h"
+#include "untfuncoes.h"
 #include "untmovimento.h"
 
 namespace kolvar::test {
@@ -36,12 +38,31 @@ protected:
     {
         FormasPgtoTest::SetUp();
         m_msg = std::make_unique<ScriptedMessages>();
+        m_janelas = std::make_unique<ScriptedWindows>();
         m_lcto = novoLancamento();
     }
     void TearDown() override
     {
+        m_janelas.reset();
         m_msg.reset();
         FormasPgtoTest::TearDown();
+    }
+
+    // A method dialog as the clerk meets it: shown while `passos` run (the
+    // window opened inside the chooser's click is not the active one, so the
+    // steps do not rely on the focus); its result is what they left.
+    template <class Dialogo>
+    void responder(std::function<void(Dialogo&)> passos)
+    {
+        m_janelas->answer<Dialogo>([passos](Dialogo& d) {
+            d.setWindowModality(Qt::ApplicationModal);  // as exec() shows it
+            d.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+            passos(d);
+            if (d.isVisible())
+                ADD_FAILURE() << "the dialog was left open";
+            return d.result();
+        });
     }
 
     // The chooser as the receipt sets it up.
@@ -57,18 +78,17 @@ protected:
     }
 
     // The cash dialog, opened by a click on its picture: type, then OK.
-    static void dinheiro(TFrmFormaPgto& f, const QString& valor)
+    void dinheiro(TFrmFormaPgto& f, const QString& valor)
     {
-        whenModal([valor](QWidget* w) {
-            auto* d = qobject_cast<TFrmDinheiro*>(w);
-            ASSERT_NE(d, nullptr);
-            d->EdtValor->setText(valor);
-            d->BtnOk->click();
+        responder<TFrmDinheiro>([valor](TFrmDinheiro& d) {
+            d.EdtValor->setText(valor);
+            d.BtnOk->click();
         });
         QTest::mouseClick(f.ImgDinheiro, Qt::LeftButton);
     }
 
     std::unique_ptr<ScriptedMessages> m_msg;
+    std::unique_ptr<ScriptedWindows> m_janelas;
     int m_lcto = 0;
 };
 
@@ -81,16 +101,14 @@ TEST_F(FormaPgtoTest, CentoECinquentaEmDinheiroECheques)
     EXPECT_EQ(f->LblDinheiro->text(), "100,00");
     EXPECT_EQ(f->LblTotal->text(), "100,00");
 
-    whenModal([](QWidget* w) {
-        auto* d = qobject_cast<TFrmCheque*>(w);
-        ASSERT_NE(d, nullptr);
+    responder<TFrmCheque>([](TFrmCheque& d) {
         for (const char* valor : {"30", "20"}) {
-            d->BtnAdicionar->click();
-            d->CbBanco->setEditText(QStringLiteral("ITAU"));
-            d->DBEdit9->setText(QString::fromLatin1(valor));
-            d->BtnOk->click();
+            d.BtnAdicionar->click();
+            d.CbBanco->setEditText(QStringLiteral("ITAU"));
+            d.DBEdit9->setText(QString::fromLatin1(valor));
+            d.BtnOk->click();
         }
-        d->BtnSalvar->click();
+        d.BtnSalvar->click();
     });
     QTest::mouseClick(f->ImgCheque, Qt::LeftButton);
     EXPECT_EQ(f->LblCheque->text(), "50,00");
@@ -143,16 +161,14 @@ TEST_F(FormaPgtoTest, RecusasDoSalvar)
 TEST_F(FormaPgtoTest, F3AbreOCartaoDeDebito)
 {
     auto f = escolher(reais(80));
-    whenModal([this](QWidget* w) {
-        auto* d = qobject_cast<TFrmCartao_Debito*>(w);
-        ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->CodLcto(), m_lcto);
-        EXPECT_EQ(d->Tipo(), "E");
-        d->BtnAdicionar->click();
-        d->CbBanco->setCurrentIndex(0);
-        d->DBEdit9->setText(QStringLiteral("80"));
-        d->BtnOk->click();
-        d->BtnSalvar->click();
+    responder<TFrmCartao_Debito>([this](TFrmCartao_Debito& d) {
+        EXPECT_EQ(d.CodLcto(), m_lcto);
+        EXPECT_EQ(d.Tipo(), "E");
+        d.BtnAdicionar->click();
+        d.CbBanco->setCurrentIndex(0);
+        d.DBEdit9->setText(QStringLiteral("80"));
+        d.BtnOk->click();
+        d.BtnSalvar->click();
     });
     QTest::keyClick(f->BtnSalvar, Qt::Key_F3);
     EXPECT_EQ(f->LblCartaoDebito->text(), "80,00");
@@ -167,31 +183,46 @@ TEST_F(FormaPgtoTest, F3AbreOCartaoDeDebito)
 TEST_F(FormaPgtoTest, ReabrirODinheiroComecaDoValorMostrado)
 {
     auto f = escolher(reais(2000));
-    whenModal([](QWidget* w) {
-        auto* d = qobject_cast<TFrmDinheiro*>(w);
-        ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->EdtValor->text(), "0,00");
-        d->EdtValor->setFocus();
-        d->EdtValor->clear();
-        teclar(d->EdtValor, QStringLiteral("1500,5"));
-        d->BtnCancelar->setFocus();
-        EXPECT_EQ(d->EdtValor->text(), "1.500,50");
-        d->BtnCancelar->click();  // still hands the amount over
+    responder<TFrmDinheiro>([](TFrmDinheiro& d) {
+        EXPECT_EQ(d.EdtValor->text(), "0,00");
+        d.EdtValor->setText(QStringLiteral("1.500,50"));
+        d.BtnCancelar->click();  // still hands the amount over
     });
     QTest::keyClick(f->BtnSalvar, Qt::Key_F1);
     EXPECT_EQ(f->LblDinheiro->text(), "1.500,50");
-    whenModal([](QWidget* w) {
-        auto* d = qobject_cast<TFrmDinheiro*>(w);
-        ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->EdtValor->text(), "1.500,50");
-        d->EdtValor->setFocus();
-        d->EdtValor->clear();
-        d->BtnOk->setFocus();
-        EXPECT_EQ(d->EdtValor->text(), "0,00");  // an empty edit is 0
-        d->BtnOk->click();
+    EXPECT_EQ(f->ValorDinheiro(), Currency::fromCents(150050));
+    responder<TFrmDinheiro>([](TFrmDinheiro& d) {
+        // The amount shown (as digits ready for typing once the edit has the focus).
+        EXPECT_EQ(RetornarMoeda(d.EdtValor->text()), Currency::fromCents(150050));
+        d.EdtValor->setText(QStringLiteral("20,00"));
+        d.close();  // the window's close button hands it over too
     });
     QTest::mouseClick(f->ImgDinheiro, Qt::LeftButton);
-    EXPECT_EQ(f->LblDinheiro->text(), "0,00");
+    EXPECT_EQ(f->LblDinheiro->text(), "20,00");
+}
+
+// The cash amount as it is typed: digits and the comma only; entering the
+// edit leaves the digits ready for typing; leaving shows the amount.
+TEST(Dinheiro, ValorDigitado)
+{
+    struct Caso {
+        const char* digitado;
+        const char* mostrado;
+    };
+    for (const Caso& c : {Caso{"1500,5", "1.500,50"}, Caso{"-1a500,5", "1.500,50"}, Caso{"", "0,00"},
+                          Caso{"1,2,3", "0,00"}}) {
+        TFrmDinheiro d;
+        d.EdtValor->setText(QStringLiteral("1.000,00"));
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        EXPECT_TRUE(d.EdtValor->hasFocus());
+        EXPECT_EQ(d.EdtValor->text(), "1000,00");
+        d.EdtValor->clear();
+        teclar(d.EdtValor, QString::fromLatin1(c.digitado));
+        d.BtnCancelar->setFocus();
+        EXPECT_EQ(d.EdtValor->text(), QString::fromLatin1(c.mostrado)) << c.digitado;
+        EXPECT_EQ(formato::valor(d.Valor()), QString::fromLatin1(c.mostrado)) << c.digitado;
+    }
 }
 
 // Closing the window is no Salvar: every amount is zero, and the rows its
@@ -201,14 +232,12 @@ TEST_F(FormaPgtoTest, FecharAJanelaNaoDeixaValoresNemLinhas)
     for (bool peloX : {true, false}) {
         auto f = escolher(reais(150));
         dinheiro(*f, QStringLiteral("100,00"));
-        whenModal([](QWidget* w) {
-            auto* d = qobject_cast<TFrmDeposito_banco*>(w);
-            ASSERT_NE(d, nullptr);
-            d->BtnAdicionar->click();
-            d->CbBanco->setCurrentIndex(1);
-            d->DBEdit9->setText(QStringLiteral("20"));
-            d->BtnOk->click();
-            d->BtnSalvar->click();
+        responder<TFrmDeposito_banco>([](TFrmDeposito_banco& d) {
+            d.BtnAdicionar->click();
+            d.CbBanco->setCurrentIndex(1);
+            d.DBEdit9->setText(QStringLiteral("20"));
+            d.BtnOk->click();
+            d.BtnSalvar->click();
         });
         QTest::keyClick(f->BtnSalvar, Qt::Key_F5);
         EXPECT_EQ(f->LblTotal->text(), "120,00");

@@ -93,7 +93,7 @@ TEST_F(MovimentoTest, CartaoDeDebitoComESemJuros)
     d->DBEdit9->setFocus();
     teclar(d->DBEdit9, QStringLiteral("50"));
     d->DBEdit1->setFocus();
-    EXPECT_EQ(d->DBEdit1->text(), "50");
+    EXPECT_EQ(d->DBEdit1->text(), "50,00");
     d->BtnOk->click();
 
     EXPECT_FALSE(d->PnEntrada->isVisible());
