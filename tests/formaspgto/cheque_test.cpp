@@ -300,6 +300,8 @@ TEST_F(ChequeTest, TravaDeOutraConexaoAoAdicionar)
     EXPECT_LT(relogio.elapsed(), 3000);
     ASSERT_EQ(m_msg->shown().size(), 1u);
     EXPECT_EQ(m_msg->shown()[0].kind, MessageKind::Error);
+    EXPECT_TRUE(m_msg->lastText().startsWith(QStringLiteral("Outro usuário está alterando este mesmo lançamento")))
+        << m_msg->lastText().toStdString();
     EXPECT_TRUE(d->PnCheque->isVisible());
     EXPECT_EQ(d->DBEdit9->text(), "40");
     EXPECT_EQ(DtmFinanceLink->QCheque->state(), DataSet::State::Insert);

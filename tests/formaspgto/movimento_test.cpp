@@ -10,12 +10,16 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "aparencia.h"
 #include "dataset/query.h"
 #include "formaspgto_fixture.h"
 #include "gradepaineis.h"
 #include "keys.h"
 #include "scripted_messages.h"
 #include "untfinancelink.h"
+#include "untcheque.h"
+#include "untdinheiro.h"
+#include "untformapgto.h"
 #include "untmovimento.h"
 
 namespace kolvar::test {
@@ -273,6 +277,65 @@ TEST_F(MovimentoTest, CancelarDesfazOQueEstaAberturaGravou)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0].toCurrency(), reais(200));
     EXPECT_EQ(rows[0][1].toString(), "1.01.02.001");
+}
+
+// Enter steps to the next field where the member says so; the deposit
+// dialog leaves it to the control.
+TEST_F(MovimentoTest, EnterComoTabConformeOMembro)
+{
+    auto debito = abrir<TFrmCartao_Debito>();
+    debito->BtnAdicionar->click();
+    ASSERT_TRUE(debito->CbBanco->hasFocus());
+    QTest::keyClick(debito->CbBanco, Qt::Key_Return);
+    EXPECT_TRUE(debito->DBEdit9->hasFocus());
+    debito->BtnCancel->click();
+    debito.reset();
+
+    auto deposito = abrir<TFrmDeposito_banco>();
+    deposito->BtnAdicionar->click();
+    deposito->DBEdit9->setFocus();
+    QTest::keyClick(deposito->DBEdit9, Qt::Key_Return);
+    EXPECT_TRUE(deposito->DBEdit9->hasFocus());
+    EXPECT_TRUE(deposito->PnEntrada->isVisible());
+}
+
+namespace {
+void semProblemas(QWidget* janela)
+{
+    const QStringList p = problemasDeAparencia(janela);
+    EXPECT_TRUE(p.isEmpty()) << janela->objectName().toStdString() << ": " << p.join('\n').toStdString();
+}
+}  // namespace
+
+// Every text whole and every control inside its panel, with the list and
+// with the entry panel shown.
+TEST_F(MovimentoTest, AparenciaDeCadaDialogo)
+{
+    std::vector<std::unique_ptr<QDialog>> dialogos;
+    dialogos.push_back(abrir<TFrmCartao_Debito>());
+    dialogos.push_back(abrir<TFrmCartao_Credito>());
+    dialogos.push_back(abrir<TFrmDeposito_banco>());
+    dialogos.push_back(abrir<TFrmFinanciamento>());
+    for (auto& d : dialogos) {
+        semProblemas(d.get());
+        static_cast<TFrmMovimento*>(d.get())->BtnAdicionar->click();
+        semProblemas(d.get());
+        static_cast<TFrmMovimento*>(d.get())->BtnCancel->click();
+    }
+    auto cheque = std::make_unique<TFrmCheque>();
+    cheque->SetCodLcto(m_lcto);
+    cheque->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(cheque.get()));
+    semProblemas(cheque.get());
+    cheque->BtnAdicionar->click();
+    semProblemas(cheque.get());
+    cheque->BtnCancel->click();
+    for (QDialog* d : std::initializer_list<QDialog*>{new TFrmFormaPgto, new TFrmDinheiro}) {
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+        semProblemas(d);
+        delete d;
+    }
 }
 
 }  // namespace kolvar::test

@@ -1,6 +1,7 @@
 #include "aparencia.h"
 
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -47,7 +48,8 @@ QStringList problemasDeAparencia(QWidget* janela)
                         problemas << QStringLiteral("%1 cortado: \"%2\"").arg(nome(w), linha);
             }
         }
-        if (edit && !edit->hasFrame() && painel) {
+        // An editable combo box draws the frame around its own edit.
+        if (edit && !edit->hasFrame() && painel && !qobject_cast<QComboBox*>(painel)) {
             const int fundo = edit->palette().color(QPalette::Base).lightness();
             const int volta = painel->palette().color(QPalette::Window).lightness();
             if (std::abs(fundo - volta) < 30)
