@@ -13,6 +13,7 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -131,8 +132,10 @@ Medida mostrar(const std::function<std::unique_ptr<QDialog>()>& criar)
     std::unique_ptr<QDialog> d = criar();
     d->show();
     QCoreApplication::processEvents();
-    if (!d->windowHandle() || !d->windowHandle()->isExposed())
-        QTest::qWaitForWindowExposed(d.get());
+    if ((!d->windowHandle() || !d->windowHandle()->isExposed()) && !QTest::qWaitForWindowExposed(d.get())) {
+        std::fprintf(stderr, "window never shown\n");
+        std::exit(1);
+    }
     d->repaint();
     const double c1 = cpuMs();
     const auto t1 = Clock::now();
@@ -274,7 +277,10 @@ int main(int argc, char** argv)
         // The bare twin is copied from one loaded dialog, so it has its widgets.
         std::unique_ptr<QDialog> modelo = c.criar();
         modelo->show();
-        QTest::qWaitForWindowExposed(modelo.get());
+        if (!QTest::qWaitForWindowExposed(modelo.get())) {
+            std::fprintf(stderr, "window never shown\n");
+            return 1;
+        }
         int linhas = 0;
         if (auto* g = modelo->findChild<kolvar::GradePaineis*>())
             linhas = g->linhas();
