@@ -32,8 +32,8 @@
 #include <QWindow>
 
 #include "cheques.h"
-#include "dataset/query.h"
 #include "gradepaineis.h"
+#include "lancamentos.h"
 #include "movimentos.h"
 #include "paths.h"
 #include "schema/demo.h"
@@ -162,19 +162,9 @@ ValoresCheque cheque(int64_t reais, int n)
 // A receipt's posting with three rows of every method, committed.
 int lancamentoComLinhas()
 {
-    kolvar::Query& q = *DtmFinanceLink->QLancamento;
-    q.close();
-    q.setParam(QStringLiteral("FLCCODIGO"), 0);
-    q.open();
-    q.append();
-    q.fieldByName(QStringLiteral("FLCUNIDADE")).setAsInteger(0);
-    q.fieldByName(QStringLiteral("FLCDATA")).setAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    q.fieldByName(QStringLiteral("FCFCODIGO")).setAsInteger(1);
-    q.fieldByName(QStringLiteral("FLCHISTORICO")).setAsString(QStringLiteral("BENCH"));
-    q.fieldByName(QStringLiteral("FLCTIPO_LANCAMENTO")).setAsString(QStringLiteral("E"));
-    q.post();
-    const int lcto = q.fieldByName(QStringLiteral("FLCCODIGO")).asInteger();
-    q.close();
+    const int lcto = kolvar::lancamentos::Lancamento::criar({QDateTime(QDate::currentDate(), QTime(0, 0)),
+                                                            QStringLiteral("BENCH"), QStringLiteral("E")})
+                         .codigo();
 
     Cheques c(*DtmFinanceLink);
     c.carregar(lcto, 0);

@@ -3,7 +3,7 @@
 #include <QDateTime>
 
 #include "dataset/query.h"
-#include "pontosalvo.h"
+#include "fb/savepoint.h"
 #include "untfinancelink.h"
 
 namespace kolvar::formaspgto {
@@ -72,7 +72,7 @@ void Cheques::carregar(int codLcto, int codUnid)
     m_codLcto = codLcto;
     m_codUnid = codUnid;
     abrir();
-    m_abertura = std::make_unique<PontoSalvo>(*m_dtm.Transacao);
+    m_abertura = std::make_unique<fb::Savepoint>(*m_dtm.Transacao);
 }
 
 Currency Cheques::total() const
@@ -146,7 +146,7 @@ void Cheques::gravar(const ValoresCheque& v)
 
     const auto digitado = valoresDaLinha(q);
     const int codigo = q.fieldByName(QStringLiteral("FCHCODIGO")).asInteger();
-    PontoSalvo ponto(*m_dtm.Transacao);
+    fb::Savepoint ponto(*m_dtm.Transacao);
     try {
         q.post();
         if (novo) {
@@ -165,10 +165,7 @@ void Cheques::gravar(const ValoresCheque& v)
         ponto.release();
     } catch (...) {
         link().close();
-        try {
-            ponto.rollback();
-        } catch (...) {
-        }
+        ponto.rollback();
         if (!q.isEditing()) {
             // The cheque itself went through and was taken back: the entry
             // starts again from what was typed.
@@ -201,7 +198,7 @@ bool Cheques::excluir()
     if (!q.active() || q.isEmpty())
         return false;
     const int codigo = q.fieldByName(QStringLiteral("FCHCODIGO")).asInteger();
-    PontoSalvo ponto(*m_dtm.Transacao);
+    fb::Savepoint ponto(*m_dtm.Transacao);
     try {
         localizarLink(codigo);
         if (!link().isEmpty())
@@ -211,8 +208,8 @@ bool Cheques::excluir()
         ponto.release();
     } catch (...) {
         link().close();
+        ponto.rollback();
         try {
-            ponto.rollback();
             if (!q.locate(QStringLiteral("FCHCODIGO"), codigo)) {
                 abrir();
                 q.locate(QStringLiteral("FCHCODIGO"), codigo);

@@ -21,9 +21,11 @@ namespace kolvar {
 class Query;
 }
 
-namespace kolvar::formaspgto {
+namespace kolvar::fb {
+class Savepoint;
+}
 
-class PontoSalvo;
+namespace kolvar::formaspgto {
 
 class Cheques {
 public:
@@ -72,7 +74,7 @@ private:
     TDtmFinanceLink& m_dtm;
     int m_codLcto = 0;
     int m_codUnid = 0;
-    std::unique_ptr<PontoSalvo> m_abertura;
+    std::unique_ptr<fb::Savepoint> m_abertura;
 };
 
 }  // namespace kolvar::formaspgto

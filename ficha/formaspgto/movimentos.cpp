@@ -1,7 +1,7 @@
 #include "movimentos.h"
 
 #include "dataset/query.h"
-#include "pontosalvo.h"
+#include "fb/savepoint.h"
 #include "untfinancelink.h"
 
 namespace kolvar::formaspgto {
@@ -63,7 +63,7 @@ void Movimentos::carregar(int codLcto, int codUnid, const QString& tipo)
     m_codUnid = codUnid;
     m_tipo = tipo;
     abrir();
-    m_abertura = std::make_unique<PontoSalvo>(*m_dtm.Transacao);
+    m_abertura = std::make_unique<fb::Savepoint>(*m_dtm.Transacao);
 }
 
 Totais Movimentos::totais() const

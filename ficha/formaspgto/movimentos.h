@@ -23,9 +23,11 @@ namespace kolvar {
 class Query;
 }
 
-namespace kolvar::formaspgto {
+namespace kolvar::fb {
+class Savepoint;
+}
 
-class PontoSalvo;
+namespace kolvar::formaspgto {
 
 struct Conta {
     QString codigo;     // FPCCODIGO
@@ -81,7 +83,7 @@ private:
     int m_codLcto = 0;
     int m_codUnid = 0;
     QString m_tipo;
-    std::unique_ptr<PontoSalvo> m_abertura;
+    std::unique_ptr<fb::Savepoint> m_abertura;
 };
 
 }  // namespace kolvar::formaspgto

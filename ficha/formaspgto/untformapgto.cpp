@@ -12,7 +12,7 @@
 #include "message_service.h"
 #include "fronteira.h"
 #include "modal_windows.h"
-#include "pontosalvo.h"
+#include "fb/savepoint.h"
 #include "regras.h"
 #include "untcheque.h"
 #include "untdinheiro.h"
@@ -221,7 +221,7 @@ void TFrmFormaPgto::abrirMetodo(Metodo m)
     try {
         // Everything the dialogs write from here on can be taken back as a whole.
         if (!m_abertura)
-            m_abertura = std::make_unique<kolvar::formaspgto::PontoSalvo>(*DtmFinanceLink->Transacao);
+            m_abertura = std::make_unique<kolvar::fb::Savepoint>(*DtmFinanceLink->Transacao);
         switch (m) {
         case Dinheiro: {
             TFrmDinheiro d(this);

@@ -33,8 +33,8 @@
 class QLabel;
 class QPushButton;
 
-namespace kolvar::formaspgto {
-class PontoSalvo;
+namespace kolvar::fb {
+class Savepoint;
 }
 
 class TFrmFormaPgto : public QDialog {
@@ -117,5 +117,5 @@ private:
     Currency m_valores[kMetodos];
     bool m_salvo = false;
     // Everything the method dialogs write while the chooser is open.
-    std::unique_ptr<kolvar::formaspgto::PontoSalvo> m_abertura;
+    std::unique_ptr<kolvar::fb::Savepoint> m_abertura;
 };

@@ -12,6 +12,7 @@
 #include "formaspgto_fixture.h"
 #include "formato.h"
 #include "keys.h"
+#include "lancamentos.h"
 #include "scripted_messages.h"
 #include "scripted_windows.h"
 #include "untcheque.h"
@@ -121,6 +122,27 @@ TEST_F(FormaPgtoTest, CentoECinquentaEmDinheiroECheques)
     EXPECT_EQ(f->ValorCheque(), reais(50));
     EXPECT_EQ(f->ValorRecebido(), reais(150));
     EXPECT_EQ(f->CodLcto(), m_lcto);
+
+    // The receipt posts the amounts as it reads them, with its registry
+    // payment; the books then agree with the rows the dialogs left.
+    {
+        using namespace lancamentos;
+        const QString cliente =
+            PlanoDeContas().garantirAgente(Agente::Cliente, 10, QStringLiteral("JOAO DA SILVA"));
+        Lancamento l = Lancamento::abrir(m_lcto);
+        l.lancar(QStringLiteral("1.01.01"), Lado::Debito, f->ValorDinheiro(), Modo::Definir);
+        l.lancar(QStringLiteral("8.01.01"), Lado::Debito, f->ValorCheque(), Modo::Somar);
+        l.lancar(cliente, Lado::Credito, f->ValorRecebido(), Modo::Definir);
+        l.fechar();
+        m_scenario->basicCatalogs();
+        Process p;
+        m_scenario->process(p);
+        m_reg->exec(QStringLiteral("INSERT INTO LCRENAVAM_PAGAMENTO (LPGCODIGO, LPGPROCESSO_DATA, LPGPROCESSO_NRO, "
+                                   "LPGHISTORICO, LPGVALOR, LPGUSUARIO, LPGCADASTRO, LPGTIPO, LPGFINANCEIRO) "
+                                   "VALUES (1, :D, :N, 'RECEBIMENTO', :V, 'MARIA DO BALCAO', CURRENT_TIMESTAMP, "
+                                   "'C', :L)"),
+                    {p.data, p.nro, f->ValorRecebido(), m_lcto});
+    }
     f.reset();
 
     const auto rows = gravadas(QStringLiteral("SELECT SUM(CH.FCHVALOR), COUNT(*) FROM FIN_CHEQUE CH JOIN "
@@ -129,6 +151,7 @@ TEST_F(FormaPgtoTest, CentoECinquentaEmDinheiroECheques)
                                    .arg(m_lcto));
     EXPECT_EQ(rows[0][0].toCurrency(), reais(50));
     EXPECT_EQ(rows[0][1].toInt(), 2);
+    conferirLivros();
 }
 
 TEST_F(FormaPgtoTest, RecusasDoSalvar)
@@ -256,6 +279,10 @@ TEST_F(FormaPgtoTest, FecharAJanelaNaoDeixaValoresNemLinhas)
         f.reset();
         EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FIN_DEPOSITO_BANCO")), 0);
     }
+    // The receipt then takes its header back: nothing is left for the books.
+    lancamentos::Apagar(m_lcto);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM FIN_LANCAMENTO")), 0);
+    conferirLivros();
 }
 
 }  // namespace kolvar::test

@@ -2,7 +2,8 @@
 
 #include <QDateTime>
 
-#include "dataset/query.h"
+#include "lancamentos.h"
+#include "livros.h"
 #include "untfinancelink.h"
 
 namespace kolvar::test {
@@ -21,7 +22,8 @@ void FormasPgtoTest::seed()
     const struct {
         const char* codigo;
         const char* descricao;
-    } contas[] = {{"1.01.02.001", "BANCO DO BRASIL C/C 12345-6"}, {"1.01.02.002", "ITAÚ C/C 09871-2"},
+    } contas[] = {{"1.01.01", "CAIXA"},                         {"8.01.01", "CHEQUES EM CARTEIRA"},
+                  {"1.01.02.001", "BANCO DO BRASIL C/C 12345-6"}, {"1.01.02.002", "ITAÚ C/C 09871-2"},
                   {"1.01.06.001", "BV FINANCEIRA"},               {"1.01.06.002", "BANCO PAN"},
                   {"1.01.08.001", "CIELO - CRÉDITO"},             {"1.01.08.002", "REDE - CRÉDITO"},
                   {"1.01.09.001", "VISA ELECTRON"},               {"1.01.09.002", "MAESTRO"}};
@@ -31,20 +33,26 @@ void FormasPgtoTest::seed()
 
 int FormasPgtoTest::novoLancamento()
 {
-    Query& q = *DtmFinanceLink->QLancamento;
-    q.close();
-    q.setParam(QStringLiteral("FLCCODIGO"), 0);
-    q.open();
-    q.append();
-    q.fieldByName(QStringLiteral("FLCUNIDADE")).setAsInteger(0);
-    q.fieldByName(QStringLiteral("FLCDATA")).setAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
-    q.fieldByName(QStringLiteral("FCFCODIGO")).setAsInteger(1);
-    q.fieldByName(QStringLiteral("FLCHISTORICO")).setAsString(QStringLiteral("ABC1234"));
-    q.fieldByName(QStringLiteral("FLCTIPO_LANCAMENTO")).setAsString(QStringLiteral("E"));
-    q.post();
-    const int codigo = q.fieldByName(QStringLiteral("FLCCODIGO")).asInteger();
-    q.close();
-    return codigo;
+    return lancamentos::Lancamento::criar(
+               {QDateTime(QDate::currentDate(), QTime(0, 0)), QStringLiteral("ABC1234"), QStringLiteral("E")})
+        .codigo();
+}
+
+void FormasPgtoTest::TearDown()
+{
+    if (!HasFatalFailure()) {
+        const livros::Relatorio r = livros::ConferirLivros(m_registry, embeddedParams(), m_finance, embeddedParams());
+        const livros::Regra* soltos = r.regra(QStringLiteral("meio-sem-lancamento"));
+        ASSERT_NE(soltos, nullptr);
+        EXPECT_EQ(soltos->quantidade, 0) << r.texto().toStdString();
+    }
+    DatabaseTest::TearDown();
+}
+
+void FormasPgtoTest::conferirLivros()
+{
+    const livros::Relatorio r = livros::ConferirLivros(m_registry, embeddedParams(), m_finance, embeddedParams());
+    EXPECT_EQ(r.violacoes(), 0) << r.texto().toStdString();
 }
 
 Rows FormasPgtoTest::gravadas(const QString& sql)

@@ -9,10 +9,18 @@ namespace kolvar::test {
 class FormasPgtoTest : public DatabaseTest {
 protected:
     void seed() override;
+    // Ends every test with the books check over what it committed: no cheque,
+    // card, deposit or financing row without its posting (nor a cheque
+    // without its link). The dialogs alone leave a posting without its lines
+    // and its registry payment (the receipt writes those), so the other rules
+    // are asked only where a test writes them (conferirLivros).
+    void TearDown() override;
 
-    // A FIN_LANCAMENTO header (kind "E") written through QLancamento, pending
-    // in the finance transaction; returns its FLCCODIGO.
+    // A receipt's FIN_LANCAMENTO header (kind "E") through the posting writer,
+    // pending in the finance transaction; returns its FLCCODIGO.
     int novoLancamento();
+    // The books check over both databases as committed: no violation at all.
+    void conferirLivros();
     // Commits the finance data module's pair (as "Gravar" does) and reads the
     // finance database back on the side connection.
     Rows gravadas(const QString& sql);
