@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "books_check.h"
 #include "lancamentos.h"
 #include "livros.h"
 #include "untfinancelink.h"
@@ -51,8 +52,7 @@ void FormasPgtoTest::TearDown()
 
 void FormasPgtoTest::conferirLivros()
 {
-    const livros::Relatorio r = livros::ConferirLivros(m_registry, embeddedParams(), m_finance, embeddedParams());
-    EXPECT_EQ(r.violacoes(), 0) << r.texto().toStdString();
+    expectBooksInOrder(*m_db);
 }
 
 Rows FormasPgtoTest::gravadas(const QString& sql)
