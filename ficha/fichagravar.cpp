@@ -1,7 +1,8 @@
-// Saving the Ficha, the two handlers that prepare values for the save (the
-// shop commission date and the agent's default history), and the panel on
-// which the process's access history is read. The writing itself is
-// FichaGravacao's; the screen hands it what it shows.
+// Saving the Ficha, closing it with unsaved changes, the two handlers that
+// prepare values for the save (the shop commission date and the agent's
+// default history), and the panel on which the process's access history is
+// read. The writing itself is FichaGravacao's; the screen hands it what it
+// shows.
 #include "comissao.h"
 #include "dataset/dataset_model.h"
 #include "dataset/field_binding.h"
@@ -9,7 +10,11 @@
 #include "dataset/query.h"
 #include "dateedit.h"
 #include "fichagravacao.h"
+#include "fichagravavel.h"
+#include "fronteira.h"
+#include "listapagamentos.h"
 #include "message_service.h"
+#include "totais.h"
 #include "untconexao.h"
 #include "untdados.h"
 #include "untficha.h"
@@ -17,6 +22,7 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,15 +30,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace gravacao = kolvar::gravacao;
+namespace pagamentos = kolvar::pagamentos;
 
 namespace {
 const QString kSemProcesso = QStringLiteral("-----");
-
-// The columns of LtvPgto that the save reads.
-enum ColunaPagamento { cAgente = 2, cHistorico = 3, cUsuario = 4, cValor = 6 };
 }  // namespace
 
 void TFrmFicha::PostarGradeOrcamento()
@@ -74,10 +77,14 @@ gravacao::FichaValores TFrmFicha::ValoresDaTela()
     v.campos.EdtAgenda2 = EdtAgenda2->Text();
     v.campos.EdtAgenda3 = EdtAgenda3->Text();
     v.campos.EdtAgenda4 = EdtAgenda4->Text();
-    v.LblClienteCred = LblClienteCred->text();
-    v.LblLojaCred = LblLojaCred->text();
-    v.LblClienteDeb = LblClienteDeb->text();
-    v.LblLojaDeb = LblLojaDeb->text();
+    // Credit and debit as the totals table works them out from the raw
+    // amounts, not read back from its labels: what a reload of the process
+    // then shows.
+    const pagamentos::Totais totais = pagamentos::CalcularTotais(TotaisDaFicha());
+    v.creditoCliente = totais.cliente.credito;
+    v.creditoLoja = totais.loja.credito;
+    v.debitoCliente = totais.cliente.debito;
+    v.debitoLoja = totais.loja.debito;
     v.BtnDtComisLoja = BtnDtComisLoja->text();
     v.edtObservacao = edtObservacao->text();
 
@@ -92,12 +99,11 @@ gravacao::FichaValores TFrmFicha::ValoresDaTela()
 
     v.orcamento = gravacao::ItensOrcamento(*CdsOrcamento);
 
-    for (int row = 0; row < LtvPgto->topLevelItemCount(); ++row) {
-        const QTreeWidgetItem* item = LtvPgto->topLevelItem(row);
-        v.pagamentos.push_back({item->text(cAgente), item->text(cHistorico), item->text(cUsuario), item->text(cValor)});
-    }
-    // The save turns the entries of the rows it stores into their codes.
-    v.PgtoCodigos = &PgtoCodigos;
+    for (const pagamentos::Pagamento& p : m_pagamentos->linhas())
+        v.pagamentos.push_back({p.agente, p.historico, p.usuario, p.textoValor()});
+    // The save turns the entries of the rows it stores into their codes
+    // (BtnGravarClick hands it a copy and marks the rows afterwards).
+    v.PgtoCodigos = nullptr;
     v.PgtoLancamentos = PgtoLancamentos;
 
     v.carregado = {LDataDUT, LDataVistoria, LDataInmetro, LData,
@@ -116,6 +122,13 @@ void TFrmFicha::LerProcessoCarregado()
 
 void TFrmFicha::BtnGravarClick()
 {
+    GravarFicha();
+}
+
+bool TFrmFicha::GravarFicha()
+{
+    // Only a save that got through says so.
+    LblStatus->clear();
     PostarGradeOrcamento();
     // A date half typed or impossible stops the save before anything is
     // written, with a message that names its field.
@@ -125,7 +138,18 @@ void TFrmFicha::BtnGravarClick()
     gravacao::FichaValores v = ValoresDaTela();
     if (v.estado == gravacao::EstadoEdicao::Alteracao)
         LinhasLog.clear();
-    const gravacao::ResultadoGravacao resultado = m_gravacao->Gravar(v, [this] { SetCadState(csBrowse); });
+    // The rows the save stores get their codes; a save that stops puts the
+    // entries back as they were, so they are taken over either way.
+    QStringList codigos = PgtoCodigos;
+    v.PgtoCodigos = &codigos;
+    gravacao::ResultadoGravacao resultado;
+    try {
+        resultado = m_gravacao->Gravar(v, [this] { SetCadState(csBrowse); });
+    } catch (...) {
+        m_pagamentos->marcarGravados(codigos);
+        throw;
+    }
+    m_pagamentos->marcarGravados(codigos);
     if (v.estado == gravacao::EstadoEdicao::Alteracao)
         LinhasLog = m_gravacao->LinhasLog;
     if (resultado == gravacao::ResultadoGravacao::NaoComitado) {
@@ -134,6 +158,67 @@ void TFrmFicha::BtnGravarClick()
         LimparCampos();
         LocalizarProcesso(ProcessoData, ProcessoNro);
     }
+    if (resultado != gravacao::ResultadoGravacao::Gravado)
+        return false;
+    MarcarSemAlteracoes();
+    LblStatus->setText(QStringLiteral("Processo gravado às %1.")
+                           .arg(QTime::currentTime().toString(QStringLiteral("HH:mm"))));
+    return true;
+}
+
+// ---------------------------------------------------------------- unsaved changes
+
+TFrmFicha::Gravavel TFrmFicha::EstadoGravavel() const
+{
+    Gravavel g;
+    for (const TDateMaskEdit* d : {dtpDut, dtpVistoria, dtpInMetro, edtdata, EdtAgenda1, EdtAgenda2, EdtAgenda3, EdtAgenda4})
+        g.datas << d->Text();
+    g.valor = edtValor->text();
+    g.observacao = edtObservacao->text();
+    g.comissao = BtnDtComisLoja->text();
+    for (const gravacao::ItemTela& i : gravacao::ItensOrcamento(*CdsOrcamento))
+        g.orcamento.push_back({i.codigo, i.loja, i.cliente});
+    g.pagamentos = m_pagamentos->linhas();
+    return g;
+}
+
+void TFrmFicha::MarcarSemAlteracoes()
+{
+    *m_gravado = EstadoGravavel();
+}
+
+bool TFrmFicha::AlteracoesPendentes() const
+{
+    if (m_cadState != csInsert && m_cadState != csEdit)
+        return false;
+    return EstadoGravavel() != *m_gravado;
+}
+
+bool TFrmFicha::ResolverAlteracoesPendentes()
+{
+    // An amount still open in a budget cell is part of what there is to save
+    // (a refused one keeps the screen where it is).
+    if (m_cadState == csInsert || m_cadState == csEdit) {
+        if (!kolvar::protegido([this] { PostarGradeOrcamento(); }))
+            return false;
+    }
+    if (!AlteracoesPendentes())
+        return true;
+    switch (kolvar::perguntarSimNaoCancelar(QStringLiteral("Deseja gravar as alterações?"))) {
+    case kolvar::Resposta::Sim: {
+        // Only a save that was committed lets the screen go; otherwise its
+        // error is on the screen and the work is still there.
+        bool gravado = false;
+        kolvar::protegido([&] { gravado = GravarFicha(); });
+        return gravado;
+    }
+    case kolvar::Resposta::Nao:
+        // What the screen did is dropped, on both databases.
+        return kolvar::protegido([this] { DesfazerPendentes(); });
+    case kolvar::Resposta::Cancelar:
+        break;
+    }
+    return false;
 }
 
 void TFrmFicha::GravarLogs()

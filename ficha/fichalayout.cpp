@@ -4,6 +4,8 @@
 #include "untficha.h"
 #include "widgets.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -53,10 +55,19 @@ QPushButton* botao(QWidget* parent, const char* name, const QString& texto, int 
     return tela::botao(parent, name, texto, {x, y, w, h});
 }
 
-// A value label of the totals table: 63 wide, right-aligned, "0,00".
+// The totals table: five columns of amounts after the row titles, wide
+// enough for an amount of seven digits at the system's type; a longer one is
+// drawn smaller (tela::textoInteiro), never cut.
+const int kColunaStatus = 160;
+const int kLarguraStatus = 116;
+const int kPassoStatus = 120;
+const int kTopoTitulosStatus = 162;
+const int kTopoLinhasStatus[] = {178, 193, 208};
+
+// A value label of the totals table: right-aligned, "0,00".
 QLabel* valorStatus(QWidget* parent, const char* name, int x, int y, const QColor& cor, bool bold)
 {
-    auto* label = criar<QLabel>(parent, name, x, y, 63, 13);
+    auto* label = criar<QLabel>(parent, name, x, y, kLarguraStatus, 15);
     label->setText(QStringLiteral("0,00"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pintarTexto(label, cor);
@@ -123,9 +134,10 @@ void TFrmFicha::CriarLayout()
     pintarTexto(total, Qt::white);
     negrito(total);
     total->adjustSize();
-    // The two sums sit under the "Loja" and "Cliente" columns.
-    LblOrcTotalLoja = criar<QLabel>(rodape, "LblOrcTotalLoja", 370, 3, 80, 14);
-    LblOrcTotalCliente = criar<QLabel>(rodape, "LblOrcTotalCliente", 450, 3, 80, 14);
+    // The two sums end under the "Loja" and "Cliente" columns; a long sum
+    // reaches to the left (and is drawn smaller before it is ever cut).
+    LblOrcTotalLoja = criar<QLabel>(rodape, "LblOrcTotalLoja", 290, 3, 158, 15);
+    LblOrcTotalCliente = criar<QLabel>(rodape, "LblOrcTotalCliente", 450, 3, 98, 15);
     for (QLabel* soma : {LblOrcTotalLoja, LblOrcTotalCliente}) {
         soma->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         pintarTexto(soma, Qt::white);
@@ -167,7 +179,7 @@ void TFrmFicha::CriarLayout()
     pintarTexto(totalSenha, Qt::white);
     negrito(totalSenha);
     totalSenha->adjustSize();
-    LblTotal = criar<QLabel>(rodapeSenha, "LblTotal", 100, 3, 96, 14);
+    LblTotal = criar<QLabel>(rodapeSenha, "LblTotal", 60, 3, 136, 15);
     LblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pintarTexto(LblTotal, Qt::white);
     negrito(LblTotal);
@@ -180,14 +192,21 @@ void TFrmFicha::CriarLayout()
     PnPagamentos = tela::painel(this, "PnPagamentos", {0, 321, 770, 225});
     tela::titulo(PnPagamentos, "LblTituloPagamentos", QStringLiteral("Entradas e Saídas da Ficha"),
                  {2, 1, 764, 18}, kAzulPagamentos);
-    rotulo(PnPagamentos, QStringLiteral("Agente:"), 8, 27);
-    CmbAgente = criar<QComboBox>(PnPagamentos, "CmbAgente", 47, 22, 89, 21);
+    // Each caption sits right before its control, whole: a control keeps its
+    // place unless the caption before it needs the room (the history edit
+    // gives it up).
+    QLabel* agente = rotulo(PnPagamentos, QStringLiteral("Agente:"), 8, 27);
+    CmbAgente = criar<QComboBox>(PnPagamentos, "CmbAgente", std::max(47, agente->geometry().right() + 5), 22, 89, 21);
     CmbAgente->addItems({QStringLiteral("CLIENTE"), QStringLiteral("LOJA")});
     CmbAgente->setCurrentIndex(-1);
-    rotulo(PnPagamentos, QStringLiteral("Histórico:"), 144, 26);
+    QLabel* historico =
+        rotulo(PnPagamentos, QStringLiteral("Histórico:"), std::max(144, CmbAgente->geometry().right() + 9), 26);
+    QLabel* valor = rotulo(PnPagamentos, QStringLiteral("Valor:"), 568, 26);
+    valor->move(std::min(568, 600 - 4 - valor->width()), 26);
+    const int inicioHistorico = std::max(192, historico->geometry().right() + 5);
     // LPGHISTORICO holds 100 characters.
-    edtHistoricoPgto = tela::edit(PnPagamentos, "edtHistoricoPgto", {192, 22, 369, 21}, 100, tela::Maiusculas);
-    rotulo(PnPagamentos, QStringLiteral("Valor:"), 568, 26);
+    edtHistoricoPgto = tela::edit(PnPagamentos, "edtHistoricoPgto",
+                                  {inicioHistorico, 22, valor->x() - 7 - inicioHistorico, 21}, 100, tela::Maiusculas);
     edtValorPgto = criar<QLineEdit>(PnPagamentos, "edtValorPgto", 600, 22, 81, 21);
     edtValorPgto->setText(QStringLiteral("0,00"));
     // The money buttons' handlers come with the payment dialogs (receiving,
@@ -225,27 +244,29 @@ void TFrmFicha::CriarLayout()
     BtnDtComisLoja->setFocusPolicy(Qt::NoFocus);
 
     // Totals table "Status da Ficha".
-    QLabel* pagamentos = rotulo(PnPagamentos, QStringLiteral("Pagamentos"), 195, 143);
+    QLabel* pagamentos = rotulo(PnPagamentos, QStringLiteral("Pagamentos"), 110, 143);
     negrito(pagamentos);
     pagamentos->adjustSize();
-    QLabel* status = rotulo(PnPagamentos, QStringLiteral("Status da Ficha"), 441, 143);
+    QLabel* status = rotulo(PnPagamentos, QStringLiteral("Status da Ficha"), 400, 143);
     negrito(status);
     status->adjustSize();
-    const int colunas[] = {235, 302, 369, 441, 513};
+    int colunas[5];
+    for (int c = 0; c < 5; ++c)
+        colunas[c] = kColunaStatus + c * kPassoStatus;
     const QString titulos[] = {QStringLiteral("Orçamento"), QStringLiteral("Recebido"),
                                QStringLiteral("A Receber"), QStringLiteral("Débito (-)"),
                                QStringLiteral("Crédito (+)")};
     const QColor cores[] = {palette().color(QPalette::WindowText), kRecebido, kAReceber, kDebito,
                             kCredito};
     for (int c = 0; c < 5; ++c) {
-        auto* t = criar<QLabel>(PnPagamentos, "", colunas[c], 160, 63, 13);
+        auto* t = criar<QLabel>(PnPagamentos, "", colunas[c], kTopoTitulosStatus, kLarguraStatus, 15);
         t->setText(titulos[c]);
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         pintarTexto(t, cores[c]);
     }
-    rotulo(PnPagamentos, QStringLiteral("Loja"), 195, 174);
-    rotulo(PnPagamentos, QStringLiteral("Cliente"), 195, 189);
-    QLabel* totalRow = rotulo(PnPagamentos, QStringLiteral("Total"), 195, 204);
+    rotulo(PnPagamentos, QStringLiteral("Loja"), 110, kTopoLinhasStatus[0]);
+    rotulo(PnPagamentos, QStringLiteral("Cliente"), 110, kTopoLinhasStatus[1]);
+    QLabel* totalRow = rotulo(PnPagamentos, QStringLiteral("Total"), 110, kTopoLinhasStatus[2]);
     negrito(totalRow);
     totalRow->adjustSize();
     QLabel** linhas[3][5] = {
@@ -258,10 +279,9 @@ void TFrmFicha::CriarLayout()
         {"LblClienteOrc", "LblClienteRec", "LblClienteARec", "LblClienteDeb", "LblClienteCred"},
         {"LblTotalOrc", "LblTotalRec", "LblTotalARec", "LblTotalDeb", "LblTotalCred"},
     };
-    const int topos[] = {174, 189, 204};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 5; ++c)
-            *linhas[r][c] = valorStatus(PnPagamentos, nomes[r][c], colunas[c], topos[r], cores[c], r == 2);
+            *linhas[r][c] = valorStatus(PnPagamentos, nomes[r][c], colunas[c], kTopoLinhasStatus[r], cores[c], r == 2);
 
     LblAgenda = rotulo(PnPagamentos, QStringLiteral("Agend. para:"), 14, 228, "LblAgenda");
     LblAgenda->hide();
@@ -282,6 +302,9 @@ void TFrmFicha::CriarLayout()
     BtnLogs = botao(PnFuncoes, "BtnLogs", QStringLiteral("Logs"), 472, 3, 65);
     BtnImprimir = botao(PnFuncoes, "BtnImprimir", QStringLiteral("Imprimir"), 613, 3);
     BtnFechar = botao(PnFuncoes, "BtnFechar", QStringLiteral("Fechar"), 690, 3);
+    // Where the hidden buttons would be: the note a save leaves.
+    LblStatus = criar<QLabel>(PnFuncoes, "LblStatus", 8, 6, 292, 16);
+    pintarTexto(LblStatus, kRecebido);
     // Shipped hidden; their handlers stay reachable from code (FormShow uses
     // BtnAlterarClick).
     for (QPushButton* b : {BtnIncluir, BtnConsultar, BtnAlterar, BtnLogs})

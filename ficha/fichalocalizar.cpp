@@ -5,10 +5,13 @@
 #include "dataset/query.h"
 #include "dateedit.h"
 #include "formato.h"
+#include "listapagamentos.h"
+#include "totais.h"
 #include "untdados.h"
 #include "untficha.h"
 #include "untfinancelink.h"
 #include "untfuncoes.h"
+#include "widgets.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -19,9 +22,11 @@
 #include <QTreeWidget>
 
 namespace formato = kolvar::formato;
+namespace pagamentos = kolvar::pagamentos;
 using kolvar::Query;
 using kolvar::ficha::Fechar;
 using kolvar::ficha::preparar;
+using pagamentos::Pagamento;
 
 namespace {
 
@@ -30,17 +35,12 @@ QString fmt(Currency v)
     return formato::valor(v);
 }
 
-Currency m(const QLabel* label)
-{
-    return RetornarMoeda(label->text());
-}
-
 }  // namespace
 
 bool TFrmFicha::LocalizarProcesso(const QString& data, int nro)
 {
-    PgtoLancamentos.clear();
-    PgtoAutorizados.clear();
+    // The payment rows are loaded afresh, all five lists with the list.
+    m_pagamentos->limpar();
     if (!CdsCartao->isEmpty())
         CdsCartao->emptyDataSet();
     if (!CdsFinanciamento->isEmpty())
@@ -67,6 +67,9 @@ bool TFrmFicha::LocalizarProcesso(const QString& data, int nro)
     SetCodLoja(temLoja ? campo("LRLOJA").asInteger() : 0);
     SetServico(campo("LRUSOFORMULARIO").asInteger());
     LblFicha->setText(campo("LRFICHA").asString());
+    // The observation of the process found (the one shown is the process's
+    // own also when the screen goes from one process to another).
+    edtObservacao->setText(campo("LROBSERVACAO").asString());
 
     Query* q = DtmDados->QConsulta;
     Fechar fecharConsulta{q};
@@ -134,8 +137,11 @@ bool TFrmFicha::LocalizarProcesso(const QString& data, int nro)
         const kolvar::Field valor = q->fieldByName(QStringLiteral("LCOVALOR"));
         edtValor->setText(fmt(valor.asCurrency()));
         LValor = valor.asCurrency();
-        SetVLDebito(q->fieldByName(QStringLiteral("LCODEBITO_LOJA")).asCurrency());
-        SetVCDebito(q->fieldByName(QStringLiteral("LCODEBITO_CLIENTE")).asCurrency());
+        // The debits the process starts from: what the totals net against.
+        m_base.debitoLoja = q->fieldByName(QStringLiteral("LCODEBITO_LOJA")).asCurrency();
+        m_base.debitoCliente = q->fieldByName(QStringLiteral("LCODEBITO_CLIENTE")).asCurrency();
+        SetVLDebito(m_base.debitoLoja);
+        SetVCDebito(m_base.debitoCliente);
         const kolvar::Field comissao = q->fieldByName(QStringLiteral("LCODATA_COMISSAO_LOJA"));
         BtnDtComisLoja->setText(comissao.isNull() ? QStringLiteral("__/__/____") : formato::data(comissao.asDate()));
     }
@@ -147,6 +153,8 @@ bool TFrmFicha::LocalizarProcesso(const QString& data, int nro)
     // every lookup starts them from zero, so a process opened after another
     // (the search panel) or reloaded by "Cancelar" does not carry the
     // credits of the earlier load.
+    m_base.creditoLoja = Currency();
+    m_base.creditoCliente = Currency();
     SetVLCredito(Currency());
     SetVCCredito(Currency());
     CarregarPagamentos(data, nro);
@@ -163,6 +171,7 @@ bool TFrmFicha::LocalizarProcesso(const QString& data, int nro)
 
     m_processoCarregado = true;
     LerProcessoCarregado();
+    MarcarSemAlteracoes();
     return true;
 }
 
@@ -189,22 +198,21 @@ void TFrmFicha::CarregarPagamentos(const QString& data, int nro)
 
     Query* lancamento = DtmFinanceLink->QLancamento;
     Fechar fecharLancamento{lancamento};
-    Currency recebidoLoja, recebidoCliente;
     std::vector<int> colunasLancamento;
     QDate ultimoDia;
     QString textoDia;
-    QList<QTreeWidgetItem*> linhas;
-    linhas.reserve(q->recordCount());
+    std::vector<Pagamento> linhas;
+    linhas.reserve(size_t(q->recordCount()));
     for (int row = 0; row < q->recordCount(); ++row) {
         const auto valor = [q, row](int c) { return q->valueAt(row, c); };
-        auto* item = new QTreeWidgetItem;
+        Pagamento p;
         // Rows of one day come together: the date text is made once per day.
         const QDate dia = valor(cCadastro).toDate();
         if (dia != ultimoDia) {
             ultimoDia = dia;
             textoDia = formato::data(dia);
         }
-        item->setText(0, textoDia);
+        p.data = textoDia;
 
         lancamento->close();
         lancamento->setParam(QStringLiteral("FLCCODIGO"), valor(cFinanceiro));
@@ -214,39 +222,29 @@ void TFrmFicha::CarregarPagamentos(const QString& data, int nro)
             for (const char* nome : {"FLCTIPO_LANCAMENTO", "FLCTIPO_RECURSO", "FLCAUTORIZADO", "FLCESTORNO"})
                 colunasLancamento.push_back(lancamento->fieldIndex(QString::fromLatin1(nome)));
         const auto doLancamento = [&](int i) {
-            return lancamento->isEmpty() ? QString() : lancamento->valueAt(0, colunasLancamento[i]).toString();
+            return lancamento->isEmpty() ? QString() : lancamento->valueAt(0, colunasLancamento[size_t(i)]).toString();
         };
-        const QString tipoLancamento = doLancamento(0);
-        const QString recurso = doLancamento(1);
-        const QString autorizado = doLancamento(2);
-        const QString estornado = doLancamento(3);
-
-        const bool doCliente = valor(cTipo).toString() == QLatin1String("C");
-        item->setText(1, tipoLancamento);
-        item->setText(2, doCliente ? QStringLiteral("CLIENTE") : QStringLiteral("LOJA"));
-        item->setText(3, valor(cHistorico).toString());
-        item->setText(4, valor(cUsuario).toString());
-        item->setText(5, recurso);
-        PgtoAutorizados << (autorizado == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N"));
-        PgtoEstornaveis << (estornado.isEmpty() ? QStringLiteral("S") : QStringLiteral("N"));
+        p.es = doLancamento(0);
+        p.recurso = doLancamento(1);
+        p.autorizado = doLancamento(2) == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
+        p.estornavel = doLancamento(3).isEmpty() ? QStringLiteral("S") : QStringLiteral("N");
         lancamento->close();
 
-        const Currency montante = valor(cValor).toCurrency();
-        item->setText(6, montante.isNegative() ? QLatin1Char('(') + fmt(montante.abs()) + QLatin1Char(')')
-                                               : fmt(montante));
-        item->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
-        PgtoCodigos << valor(cCodigo).toString();
-        PgtoEstornos << QString::number(valor(cEstorno).toInt());
-        PgtoLancamentos << valor(cFinanceiro).toString();
+        p.agente = valor(cTipo).toString() == QLatin1String("C") ? QStringLiteral("CLIENTE") : QStringLiteral("LOJA");
+        p.historico = valor(cHistorico).toString();
+        p.usuario = valor(cUsuario).toString();
         // Reversals and money paid out are stored negative and lower the sums.
-        (doCliente ? recebidoCliente : recebidoLoja) += montante;
-        linhas << item;
+        p.valor = valor(cValor).toCurrency();
+        p.codigo = valor(cCodigo).toString();
+        p.estorno = QString::number(valor(cEstorno).toInt());
+        p.lancamento = valor(cFinanceiro).toString();
+        linhas.push_back(std::move(p));
     }
     q->close();
-    LtvPgto->addTopLevelItems(linhas);
+    m_pagamentos->adicionar(std::move(linhas));
 
-    SetVLRecebido(recebidoLoja);
-    SetVCRecebido(recebidoCliente);
+    SetVLRecebido(m_pagamentos->recebidoLoja());
+    SetVCRecebido(m_pagamentos->recebidoCliente());
     MostrarValores();
 }
 
@@ -276,77 +274,58 @@ void TFrmFicha::CarregarTaxas(const QString& data, int nro)
         GridSenha->item(linha, 1)->setText(fmt(soma));
         total += soma;
     }
-    LblTotal->setText(fmt(total));
+    kolvar::tela::textoInteiro(LblTotal, fmt(total));
 }
 
 void TFrmFicha::MostrarValores()
 {
-    const Currency Lo = m_vlOrcamento;
-    const Currency Co = m_vcOrcamento;
-    Currency& Lr = m_vlRecebido;
-    Currency& Cr = m_vcRecebido;
-    Currency& Lc = m_vlCredito;
-    Currency& Cc = m_vcCredito;
-    Currency& Ld = m_vlDebito;
-    Currency& Cd = m_vcDebito;
-
-    LblLojaOrc->setText(fmt(Lo));
-    LblClienteOrc->setText(fmt(Co));
-    LblTotalOrc->setText(fmt(Lo + Co));
-
-    // Money given back beyond what was received is owed to that side.
-    if (Cr < Currency()) {
-        Cc += Cr;
-        Cr = Currency();
-    }
-    if (Lr < Currency()) {
-        Lc += Lr;
-        Lr = Currency();
-    }
-
-    // What was received beyond the budget becomes credit.
-    if (Lr <= Lo) {
-        LblLojaRec->setText(fmt(Lr));
-    } else {
-        LblLojaRec->setText(fmt(Lo));
-        Lc += Lr - Lo;
-    }
-    if (Cr <= Co) {
-        LblClienteRec->setText(fmt(Cr));
-    } else {
-        LblClienteRec->setText(fmt(Co));
-        Cc += Cr - Co;
-    }
-    LblTotalRec->setText(fmt(m(LblLojaRec) + m(LblClienteRec)));
-    Lr = m(LblLojaRec);
-    Cr = m(LblClienteRec);
-
-    LblLojaARec->setText(fmt(Lo - m(LblLojaRec)));
-    LblClienteARec->setText(fmt(Co - m(LblClienteRec)));
-    LblTotalARec->setText(fmt(m(LblLojaARec) + m(LblClienteARec)));
-
-    // Debit and credit of one side cancel each other out.
-    const auto compensar = [](Currency& debito, Currency& credito) {
-        if (debito < credito) {
-            credito -= debito;
-            debito = Currency();
-        } else if (debito > credito) {
-            debito -= credito;
-            credito = Currency();
-        } else {
-            debito = Currency();
-            credito = Currency();
-        }
+    const pagamentos::Totais t = pagamentos::CalcularTotais(
+        {m_vlOrcamento, m_vcOrcamento, m_vlRecebido, m_vcRecebido, m_vlCredito, m_vcCredito, m_vlDebito, m_vcDebito});
+    QLabel* const rotulos[3][5] = {
+        {LblLojaOrc, LblLojaRec, LblLojaARec, LblLojaDeb, LblLojaCred},
+        {LblClienteOrc, LblClienteRec, LblClienteARec, LblClienteDeb, LblClienteCred},
+        {LblTotalOrc, LblTotalRec, LblTotalARec, LblTotalDeb, LblTotalCred},
     };
-    compensar(Ld, Lc);
-    compensar(Cd, Cc);
+    const pagamentos::LinhaTotais* const linhas[3] = {&t.loja, &t.cliente, &t.total};
+    for (int r = 0; r < 3; ++r) {
+        const pagamentos::LinhaTotais& l = *linhas[r];
+        const Currency valores[5] = {l.orcamento, l.recebido, l.aReceber, l.debito, l.credito};
+        for (int c = 0; c < 5; ++c)
+            kolvar::tela::textoInteiro(rotulos[r][c], fmt(valores[c]));
+    }
+    const pagamentos::ValoresTotais& v = t.valores;
+    m_vlRecebido = v.recebidoLoja;
+    m_vcRecebido = v.recebidoCliente;
+    m_vlCredito = v.creditoLoja;
+    m_vcCredito = v.creditoCliente;
+    m_vlDebito = v.debitoLoja;
+    m_vcDebito = v.debitoCliente;
+}
 
-    LblLojaDeb->setText(fmt(Ld));
-    LblClienteDeb->setText(fmt(Cd));
-    LblTotalDeb->setText(fmt(Ld + Cd));
-    LblLojaCred->setText(fmt(Lc));
-    LblClienteCred->setText(fmt(Cc));
-    LblTotalCred->setText(fmt(Lc + Cc));
+pagamentos::ValoresTotais TFrmFicha::TotaisDaFicha() const
+{
+    const auto soma = [this](const char* campo) {
+        return CdsOrcamento->active() ? CdsOrcamento->aggregateSum(QString::fromLatin1(campo)).value_or(Currency())
+                                      : Currency();
+    };
+    return {soma("VALOR_LOJA"),          soma("VALOR_CLIENTE"),
+            m_pagamentos->recebidoLoja(), m_pagamentos->recebidoCliente(),
+            m_base.creditoLoja,          m_base.creditoCliente,
+            m_base.debitoLoja,           m_base.debitoCliente};
+}
+
+void TFrmFicha::RecalcularTotais()
+{
+    const pagamentos::ValoresTotais v = TotaisDaFicha();
+    m_vlOrcamento = v.orcamentoLoja;
+    m_vcOrcamento = v.orcamentoCliente;
+    m_vlRecebido = v.recebidoLoja;
+    m_vcRecebido = v.recebidoCliente;
+    m_vlCredito = v.creditoLoja;
+    m_vcCredito = v.creditoCliente;
+    m_vlDebito = v.debitoLoja;
+    m_vcDebito = v.debitoCliente;
+    MostrarValores();
 }
 
 QColor TFrmFicha::LtvPgtoCustomDrawItem(int row) const

@@ -9,11 +9,12 @@
 #include "modal_windows.h"
 #include "untdados.h"
 #include "untficha.h"
-#include "untfuncoes.h"
 #include "untorcamento.h"
+#include "widgets.h"
 
 #include <QLabel>
 #include <QTableView>
+#include <QTimer>
 
 #include <memory>
 
@@ -34,11 +35,6 @@ QString fmt(Currency v)
     return formato::valor(v);
 }
 
-Currency m(const QLabel* label)
-{
-    return RetornarMoeda(label->text());
-}
-
 // A row left in edit by an error or an abandoned post goes back to what it was.
 struct CancelarEdicao {
     DataSet* ds;
@@ -53,6 +49,8 @@ struct CancelarEdicao {
 
 void TFrmFicha::CarregarOrcamento(const QString& data, int nro, int servico)
 {
+    // The lookup shows the totals once the budget and the payments are in.
+    SemTotais semTotais(m_semTotais);
     m_inclusaoOrcamentoLiberada = true;
     // Rows can only be added while loading, however the load ends.
     struct Travar {
@@ -169,30 +167,42 @@ void TFrmFicha::CdsOrcamentoBeforePost(DataSet& ds)
         kolvar::avisar(QStringLiteral("Nenhuma loja informada no processo."));
         throw kolvar::Abort();
     }
+    // A negative amount would make the budget's charge posting unbalanced:
+    // refused where it is typed, not at the save. (Rows being loaded or
+    // cleared are not typed; the save still refuses a negative stored one.)
+    if (!m_semTotais && (loja.asCurrency().isNegative() || cliente.asCurrency().isNegative())) {
+        const int row = ds.recNo();
+        const QString campo = loja.asCurrency().isNegative() ? kValorLoja : kValorCliente;
+        ds.cancel();
+        RecusarValorDaGrade(row, campo);
+        throw kolvar::Abort();
+    }
 }
 
-void TFrmFicha::CdsOrcamentoAfterPost(DataSet& ds)
+void TFrmFicha::RecusarValorDaGrade(int row, const QString& campo)
 {
-    const Currency totalLoja = ds.aggregateSum(kValorLoja).value_or(Currency());
-    const Currency totalCliente = ds.aggregateSum(kValorCliente).value_or(Currency());
-    LblLojaOrc->setText(fmt(totalLoja));
-    LblClienteOrc->setText(fmt(totalCliente));
-    LblTotalOrc->setText(fmt(totalLoja + totalCliente));
+    kolvar::mostrarErro(QStringLiteral("Valor inválido"));
+    // The cell keeps the focus: once the grid has closed the refused editor
+    // (and the focus may have gone where the clerk clicked), the grid takes
+    // it back on that cell.
+    const int coluna = campo == kValorLoja ? 1 : 2;
+    QTimer::singleShot(0, GridOrcamento, [this, row, coluna] {
+        if (!GridOrcamento->isVisible() || !GridOrcamento->isEnabled() || row >= DsOrcamento->rowCount())
+            return;
+        GridOrcamento->setFocus(Qt::OtherFocusReason);
+        GridOrcamento->setCurrentIndex(DsOrcamento->index(row, coluna));
+    });
+}
 
-    // A side that has paid more than its new budget: the excess is shown as
-    // credit and "A Receber" as zero. Display only; the next MostrarValores
-    // recomputes from the screen's amounts.
-    const auto lado = [](Currency total, QLabel* rec, QLabel* aRec, QLabel* cred) {
-        aRec->setText(fmt(total - m(rec)));
-        if (aRec->text().startsWith(QLatin1Char('-'))) {
-            cred->setText(fmt(m(cred) + m(aRec)));
-            rec->setText(fmt(m(rec) - m(cred)));
-            aRec->setText(QStringLiteral("0,00"));
-        }
-    };
-    lado(totalLoja, LblLojaRec, LblLojaARec, LblLojaCred);
-    lado(totalCliente, LblClienteRec, LblClienteARec, LblClienteCred);
-    LblTotalARec->setText(fmt(m(LblLojaARec) + m(LblClienteARec)));
+void TFrmFicha::CdsOrcamentoAfterPost(DataSet&)
+{
+    // Every total again from the raw amounts: the new budget sums, what the
+    // payment rows add up to, the credit and debit the process started from.
+    // (Moving the excess into the credit label by label, as the screen once
+    // did, left the table contradicting itself after a few edits, and the
+    // save stored those labels.)
+    if (!m_semTotais)
+        RecalcularTotais();
 }
 
 void TFrmFicha::GridOrcamentoExit()
@@ -213,8 +223,8 @@ void TFrmFicha::AtualizarRodapeOrcamento()
         return;
     }
     const auto texto = [](const std::optional<Currency>& soma) { return soma ? fmt(*soma) : QString(); };
-    LblOrcTotalLoja->setText(texto(CdsOrcamento->aggregateSum(kValorLoja)));
-    LblOrcTotalCliente->setText(texto(CdsOrcamento->aggregateSum(kValorCliente)));
+    kolvar::tela::textoInteiro(LblOrcTotalLoja, texto(CdsOrcamento->aggregateSum(kValorLoja)));
+    kolvar::tela::textoInteiro(LblOrcTotalCliente, texto(CdsOrcamento->aggregateSum(kValorCliente)));
 }
 
 void TFrmFicha::BtnOrcamentoClick()
@@ -264,4 +274,5 @@ void TFrmFicha::BtnRemoverClick()
         && !kolvar::perguntar(QStringLiteral("Este serviço possui valores. Deseja removê-lo mesmo assim?")))
         return;
     CdsOrcamento->deleteRecord();
+    RecalcularTotais();
 }

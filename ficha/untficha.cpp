@@ -8,12 +8,15 @@
 #include "dateedit.h"
 #include "processolido.h"
 #include "fichagravacao.h"
+#include "fichagravavel.h"
 #include "formato.h"
 #include "fronteira.h"
 #include "message_service.h"
 #include "untdados.h"
 #include "untfinancelink.h"
 #include "fb/transaction.h"
+#include "listapagamentos.h"
+#include "totais.h"
 #include "untfuncoes.h"
 #include "valoredit.h"
 
@@ -74,10 +77,18 @@ private:
 }  // namespace
 
 TFrmFicha::TFrmFicha()
-    : m_gravacao(std::make_unique<kolvar::gravacao::FichaGravacao>())
+    : m_pagamentos(std::make_unique<kolvar::ficha::ListaPagamentos>())
+    , PgtoCodigos(m_pagamentos->PgtoCodigos())
+    , PgtoEstornos(m_pagamentos->PgtoEstornos())
+    , PgtoLancamentos(m_pagamentos->PgtoLancamentos())
+    , PgtoAutorizados(m_pagamentos->PgtoAutorizados())
+    , PgtoEstornaveis(m_pagamentos->PgtoEstornaveis())
+    , m_gravacao(std::make_unique<kolvar::gravacao::FichaGravacao>())
     , m_lido(std::make_unique<kolvar::gravacao::ProcessoLido>())
+    , m_gravado(std::make_unique<Gravavel>())
 {
     CriarLayout();
+    m_pagamentos->usarLista(LtvPgto);
     CriarTabelas();
     LigarEventos();
     FormCreate(this);
@@ -124,8 +135,11 @@ void TFrmFicha::CriarTabelas()
     // No shop name yet: the "Loja" column starts read-only.
     DsOrcamento->setColumnReadOnly(QStringLiteral("VALOR_LOJA"), true);
     GridOrcamento->setModel(DsOrcamento);
+    // A click on the highlighted cell does not start an edit of its own: the
+    // grid would wait to tell it from a double click, and keys typed in that
+    // wait went nowhere (the amount was lost). Typing starts the edit at once.
     GridOrcamento->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                   | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+                                   | QAbstractItemView::AnyKeyPressed);
 }
 
 void TFrmFicha::LigarEventos()
@@ -205,11 +219,7 @@ void TFrmFicha::FormCreate(QObject* sender)
     TFrmPadrao::FormCreate(sender);
     m_processoCarregado = false;
     m_inclusaoOrcamentoLiberada = true;
-    PgtoCodigos.clear();
-    PgtoEstornos.clear();
-    PgtoLancamentos.clear();
-    PgtoAutorizados.clear();
-    PgtoEstornaveis.clear();
+    m_pagamentos->limpar();
     LinhasLog.clear();
     SetCadState(csBrowse);
     const QString titulos[] = {QStringLiteral("DATA"), QStringLiteral("TAXAS"),
@@ -277,15 +287,26 @@ void TFrmFicha::done(int result)
 {
     if (!m_closing) {
         m_closing = true;
-        protegido([this] { FormClose(this); });
+        // "Fechar", the window's close button: unsaved work is not dropped unasked.
+        const bool fechar = ResolverAlteracoesPendentes();
+        if (fechar)
+            protegido([this] { FormClose(this); });
         m_closing = false;
+        if (!fechar)
+            return;
     }
     TFrmPadrao::done(result);
 }
 
 void TFrmFicha::FormClose(QObject*)
 {
-    // What "Gravar" did not commit is dropped, on both databases, unasked.
+    // What "Gravar" did not commit is dropped, on both databases (the clerk
+    // was asked first when the screen held unsaved changes).
+    DesfazerPendentes();
+}
+
+void TFrmFicha::DesfazerPendentes()
+{
     if (DtmFinanceLink && DtmFinanceLink->Transacao->active())
         DtmFinanceLink->DesfazerFinances();
     if (DtmDados && DtmDados->EmTransacao())
@@ -295,11 +316,7 @@ void TFrmFicha::FormClose(QObject*)
 void TFrmFicha::FormDestroy(QObject*)
 {
     m_destroyed = true;
-    PgtoCodigos.clear();
-    PgtoEstornos.clear();
-    PgtoLancamentos.clear();
-    PgtoAutorizados.clear();
-    PgtoEstornaveis.clear();
+    m_pagamentos->limpar();
     LinhasLog.clear();
     for (MemTable* t : {CdsOrcamento, CdsCaixa, CdsEstorno, CdsCartao, CdsFinanciamento}) {
         if (t->active() && !t->isEmpty())
@@ -359,9 +376,14 @@ void TFrmFicha::SetNomeLoja(const QString& v)
 
 void TFrmFicha::BtnIncluirClick()
 {
-    LimparCampos();
+    // Including fills the ficha of the process given to the screen: whose
+    // process it is (owner, shop, plate), its observation and commission date
+    // stay; what the ficha holds is cleared.
+    LimparFicha();
+    RecalcularTotais();
     LerProcessoCarregado();
     SetCadState(csInsert);
+    MarcarSemAlteracoes();
     GridOrcamento->setFocus();
 }
 
@@ -405,7 +427,7 @@ void TFrmFicha::keyPressEvent(QKeyEvent* event)
 
 // ---------------------------------------------------------------- clearing
 
-void TFrmFicha::LimparCampos()
+void TFrmFicha::LimparFicha()
 {
     CmbAgente->setCurrentIndex(-1);
     for (TDateMaskEdit* d : {dtpDut, dtpVistoria, dtpInMetro})
@@ -414,14 +436,14 @@ void TFrmFicha::LimparCampos()
     for (TDateMaskEdit* d : {edtdata, EdtAgenda1, EdtAgenda2, EdtAgenda3, EdtAgenda4})
         d->SetText(QString::fromLatin1(formato::kDataVazia));
     edtHistoricoPgto->clear();
-    edtValor->setText(QStringLiteral("0,00"));
-    LtvPgto->clear();
+    m_pagamentos->limpar();
     LblProcesso->setText(kSemProcesso);
     LblFicha->setText(kSemProcesso);
 
     // The rows stay, at zero, as the template of services; the next load
     // fills them again by code.
     if (CdsOrcamento->active()) {
+        SemTotais semTotais(m_semTotais);
         CdsOrcamento->disableControls();
         struct Retomar {
             MemTable* t;
@@ -445,17 +467,32 @@ void TFrmFicha::LimparCampos()
     for (int r = 1; r <= 6; ++r)
         GridSenha->item(r, 1)->setText(QString());
 
-    LtvPgto->clear();
-    PgtoCodigos.clear();
-    PgtoEstornos.clear();
-    PgtoLancamentos.clear();
-    PgtoAutorizados.clear();
-    PgtoEstornaveis.clear();
-
     LDataDUT = LDataVistoria = LDataInmetro = LData = QDate();
     LDataAgenda1 = LDataAgenda2 = LDataAgenda3 = LDataAgenda4 = QDate();
     LValor = Currency();
     btnEstorno->hide();
+}
+
+void TFrmFicha::LimparCampos()
+{
+    LimparFicha();
+    // And whatever else a lookup fills, so that a process opened next on this
+    // screen shows nothing of the one before (a lookup fills only what its
+    // process has).
+    edtObservacao->clear();
+    SetCodProprietario(0);
+    SetNomeProprietario(QString());
+    SetChassi(QString());
+    SetPlaca(QString());
+    SetCodLoja(0);
+    SetNomeLoja(QString());
+    LblLoja->setText(kSemProcesso);
+    SetServico(0);
+    BtnDtComisLoja->setText(QStringLiteral("__/__/____"));
+    LblTotal->clear();
+    LblStatus->clear();
+    m_base = BaseTotais();
+    RecalcularTotais();
 }
 
 // ---------------------------------------------------------------- keyboard

@@ -9,8 +9,12 @@
 //   fichalayout.cpp       the widgets and their places
 //   fichalocalizar.cpp    process lookup, payment list, fees, totals table
 //   fichaorcamento.cpp    the budget table, its grid and its buttons
-//   fichagravar.cpp       saving, the commission date, the agent's history, the log panel
+//   fichagravar.cpp       saving, closing with unsaved changes, the commission date,
+//                         the agent's history, the log panel
 //   fichaimprimir.cpp     "Imprimir": reads the ledger sheet's values (drawn by folhaficha.cpp)
+//   listapagamentos.cpp   the payment rows: LtvPgto and its five lists in step
+// The totals table is worked out by a pure function (pagamentos/totais.h);
+// the money acts' services live in pagamentos/ (see valoresficha.h there).
 #include <memory>
 
 #include <QDate>
@@ -34,6 +38,13 @@ class QTreeWidgetItem;
 class TDateMaskEdit;
 
 namespace kolvar {
+namespace ficha {
+class ListaPagamentos;
+}
+namespace pagamentos {
+struct ValoresFicha;
+struct ValoresTotais;
+}  // namespace pagamentos
 class DataSet;
 class DataSetModel;
 class FieldBinding;
@@ -50,6 +61,9 @@ enum TCadState { csBrowse, csInsert, csEdit };
 
 class FICHA_EXPORT TFrmFicha : public TFrmPadrao {
     Q_OBJECT
+    // First, so that the read-only lists below can refer to it.
+    std::unique_ptr<kolvar::ficha::ListaPagamentos> m_pagamentos;
+
 public:
     TFrmFicha();
     ~TFrmFicha() override;
@@ -104,8 +118,14 @@ public:
     QDate LDataAgenda1, LDataAgenda2, LDataAgenda3, LDataAgenda4;
     Currency LValor;
 
-    // One entry per row of LtvPgto, in the same order.
-    QStringList PgtoCodigos, PgtoEstornos, PgtoLancamentos, PgtoAutorizados, PgtoEstornaveis;
+    // The payment rows: LtvPgto and its five lists, changed only through it.
+    kolvar::ficha::ListaPagamentos& Pagamentos() { return *m_pagamentos; }
+    // One entry per row of LtvPgto, in the same order (read only).
+    const QStringList& PgtoCodigos;
+    const QStringList& PgtoEstornos;
+    const QStringList& PgtoLancamentos;
+    const QStringList& PgtoAutorizados;
+    const QStringList& PgtoEstornaveis;
     // Lines of the change log being built.
     QStringList LinhasLog;
 
@@ -114,8 +134,35 @@ public:
 
     // ---- lookup and totals
     bool LocalizarProcesso(const QString& data, int nro);
+    // Shows the totals table from the eight amounts above and leaves them as
+    // its steps do (capped, moved into the credit, netted).
     void MostrarValores();
+    // Works every total out again from the raw amounts (TotaisDaFicha) and
+    // shows it: after a budget change or removal, and after a money act.
+    void RecalcularTotais();
+    // The raw amounts of the totals: the budget sums, the signed sums of the
+    // payment rows, and the credit and debit the process started from (credit
+    // 0 and the stored debit after a lookup).
+    kolvar::pagamentos::ValoresTotais TotaisDaFicha() const;
+    // Clears everything a lookup fills: dates, value, observation, owner,
+    // shop, plate, commission date, budget amounts, fees, payment rows and
+    // every total. The budget rows stay, at zero.
     void LimparCampos();
+
+    // ---- the money acts: what they read from the screen (pagamentos/valoresficha.h)
+    kolvar::pagamentos::ValoresFicha ValoresDaFicha();
+
+    // ---- unsaved changes
+    // The screen, in an editing state, holds something a save would write
+    // and that is not saved: dates, value, observation, commission date,
+    // budget, payment rows (an amount still open in a budget cell counts once
+    // it is taken into the table).
+    bool AlteracoesPendentes() const;
+    // Before the screen leaves what it shows (closing, opening another
+    // process): with unsaved changes asks "Deseja gravar as alterações?".
+    // Sim saves, Não rolls the pending work back, Cancelar stays. True when the
+    // screen may go on: nothing to save, saved, or rolled back.
+    bool ResolverAlteracoesPendentes();
 
     // ---- handlers
     void FormShow(QObject* sender);
@@ -144,6 +191,8 @@ public:
 
     // ---- saving and the change log
     void BtnGravarClick();
+    // The save behind "Gravar": true when it was written and committed.
+    bool GravarFicha();
     void BtnDtComisLojaClick();
     void CmbAgenteChange();
     // Appends the change-log lines of the edited complement to the access
@@ -215,6 +264,8 @@ public:
     QPushButton* BtnLogs = nullptr;
     QPushButton* BtnImprimir = nullptr;
     QPushButton* BtnFechar = nullptr;
+    // A short note after a save ("Processo gravado às 14:32."), instead of a box.
+    QLabel* LblStatus = nullptr;
 
     QFrame* PnConsulta = nullptr;
     QFrame* PnLogs = nullptr;
@@ -239,6 +290,18 @@ private:
     void CriarTabelas();
     void LigarEventos();
     void CarregarOrcamento(const QString& data, int nro, int servico);
+    // The dates, value, budget amounts, fees and payment rows of LimparCampos,
+    // without the process's owner, shop, observation and commission date.
+    void LimparFicha();
+    // What a save would write, as the screen shows it now, and as it was
+    // when the screen last matched the databases.
+    struct Gravavel;  // fichagravavel.h
+    Gravavel EstadoGravavel() const;
+    void MarcarSemAlteracoes();
+    // Rolls back what the screen wrote and did not commit, on both databases.
+    void DesfazerPendentes();
+    // Refuses a negative amount in the budget grid, keeping the cell.
+    void RecusarValorDaGrade(int row, const QString& campo);
     void CarregarPagamentos(const QString& data, int nro);
     void CarregarTaxas(const QString& data, int nro);
     void AtualizarRodapeOrcamento();
@@ -258,6 +321,23 @@ private:
     std::unique_ptr<kolvar::gravacao::FichaGravacao> m_gravacao;
     // What the screen loaded of the rows the save writes.
     std::unique_ptr<kolvar::gravacao::ProcessoLido> m_lido;
+    // The screen as it was when it last matched the databases.
+    std::unique_ptr<Gravavel> m_gravado;
+
+    // The credit and debit each side started from: the totals' raw amounts
+    // besides the budget and the payment rows.
+    struct BaseTotais {
+        Currency creditoLoja, creditoCliente, debitoLoja, debitoCliente;
+    } m_base;
+    // While the budget table is being filled or cleared row by row, the
+    // totals wait for the end (SemTotais holds them for a scope).
+    bool m_semTotais = false;
+    struct SemTotais {
+        bool& semTotais;
+        bool antes;
+        explicit SemTotais(bool& f) : semTotais(f), antes(f) { semTotais = true; }
+        ~SemTotais() { semTotais = antes; }
+    };
 
     TCadState m_cadState = csBrowse;
     QString m_usuario;

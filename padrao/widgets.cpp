@@ -4,6 +4,8 @@
 #include "dateedit.h"
 #include "texto.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -157,6 +159,29 @@ QLabel* rotuloEmLinhas(QWidget* parent, const QString& texto, QPoint pos, int la
     label->setWordWrap(true);
     label->setGeometry(QRect(pos, QSize(largura, label->heightForWidth(largura))));
     return label;
+}
+
+void textoInteiro(QLabel* label, const QString& texto)
+{
+    // The label's own font is kept aside the first time.
+    static const char* const kFontePropria = "kolvarFontePropria";
+    const QVariant propria = label->property(kFontePropria);
+    QFont fonte = propria.isValid() ? propria.value<QFont>() : label->font();
+    if (!propria.isValid())
+        label->setProperty(kFontePropria, fonte);
+    const int largura = label->contentsRect().width() - 2 * label->margin();
+    if (QFontMetrics(fonte).horizontalAdvance(texto) > largura) {
+        if (fonte.pointSizeF() <= 0)  // sized in pixels: the same steps in points
+            fonte.setPointSizeF(QFontInfo(fonte).pointSizeF());
+        for (qreal tamanho = fonte.pointSizeF() - 0.5; tamanho >= 6; tamanho -= 0.5) {
+            fonte.setPointSizeF(tamanho);
+            if (QFontMetrics(fonte).horizontalAdvance(texto) <= largura)
+                break;
+        }
+    }
+    if (label->font() != fonte)
+        label->setFont(fonte);
+    label->setText(texto);
 }
 
 QPushButton* botao(QWidget* parent, const char* nome, const QString& texto, QRect geometria)

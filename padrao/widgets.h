@@ -51,6 +51,11 @@ PADRAOKIT_EXPORT QLabel* rotulo(QWidget* parent, const QString& texto, QPoint po
 // (a long caption on a narrow window stays whole in any font).
 PADRAOKIT_EXPORT QLabel* rotuloEmLinhas(QWidget* parent, const QString& texto, QPoint pos, int largura,
                                         const char* nome = "", bool bold = false);
+// Shows text in the label whole: a text too wide for the label at the
+// label's own font (an amount of thirteen digits in a narrow column) is drawn
+// in a smaller size of that font, down to 6 points; a text that fits gets the
+// label's own size back.
+PADRAOKIT_EXPORT void textoInteiro(QLabel* label, const QString& texto);
 // A button that never becomes the default.
 PADRAOKIT_EXPORT QPushButton* botao(QWidget* parent, const char* nome, const QString& texto, QRect geometria);
 // A text edit (see OpcaoEdit). maximo 0: no limit. fundo: the edit's

@@ -198,10 +198,10 @@ void FichaGravacao::gravarComplemento(const FichaValores& v)
     campo("LCODATA_AGENDA2").setValue(dataDoTexto(v.campos.EdtAgenda2));
     campo("LCODATA_AGENDA3").setValue(dataDoTexto(v.campos.EdtAgenda3));
     campo("LCODATA_AGENDA4").setValue(dataDoTexto(v.campos.EdtAgenda4));
-    campo("LCOCREDITO_CLIENTE").setAsCurrency(RetornarMoeda(v.LblClienteCred));
-    campo("LCOCREDITO_LOJA").setAsCurrency(RetornarMoeda(v.LblLojaCred));
-    campo("LCODEBITO_CLIENTE").setAsCurrency(RetornarMoeda(v.LblClienteDeb));
-    campo("LCODEBITO_LOJA").setAsCurrency(RetornarMoeda(v.LblLojaDeb));
+    campo("LCOCREDITO_CLIENTE").setAsCurrency(v.creditoCliente);
+    campo("LCOCREDITO_LOJA").setAsCurrency(v.creditoLoja);
+    campo("LCODEBITO_CLIENTE").setAsCurrency(v.debitoCliente);
+    campo("LCODEBITO_LOJA").setAsCurrency(v.debitoLoja);
     campo("LCODATA_COMISSAO_LOJA").setValue(dataDoTexto(v.BtnDtComisLoja));
     q->post();
     q->close();

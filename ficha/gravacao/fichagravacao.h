@@ -69,10 +69,12 @@ struct FichaValores {
     EstadoEdicao estado = EstadoEdicao::Alteracao;
 
     CamposComplemento campos;  // date texts as typed and edtValor
-    QString LblClienteCred = QStringLiteral("0,00");
-    QString LblLojaCred = QStringLiteral("0,00");
-    QString LblClienteDeb = QStringLiteral("0,00");
-    QString LblLojaDeb = QStringLiteral("0,00");
+    // Credit and debit of each side as the totals table works them out
+    // (pagamentos/totais.h), stored in the complement.
+    Currency creditoCliente;
+    Currency creditoLoja;
+    Currency debitoCliente;
+    Currency debitoLoja;
     QString BtnDtComisLoja = QStringLiteral("__/__/____");  // caption
     QString edtObservacao;
 

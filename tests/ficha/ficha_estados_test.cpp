@@ -384,18 +384,23 @@ TEST_F(FichaTest, TextEditsTakeWhatTheirColumnsHold)
     EXPECT_EQ(m_reg->scalar("SELECT LROBSERVACAO FROM LCRENAVAM").toString(), QStringLiteral("OBS  OK"));
 }
 
-TEST_F(FichaTest, ClearingKeepsBudgetRowsAtZeroAndTheObservation)
+// Clearing leaves nothing of the process on the screen (a process opened
+// next shows only its own), but the budget rows stay, at zero, as the
+// template of services.
+TEST_F(FichaTest, ClearingResetsWhatTheLookupFillsAndKeepsBudgetRowsAtZero)
 {
     Process p;
     m_scenario->process(p);
     m_scenario->budgetRow(p, 1, "100", "50");
     m_scenario->budgetRow(p, 3, "0", "80");
-    m_reg->exec("INSERT INTO LCRENAVAM_COMPLEMENTO (LCOPROCESSO_DATA, LCOPROCESSO_NRO, LCODATA_DUT, LCOVALOR) "
-                "VALUES ('20261201', 1, '2026-11-30', 12.5)");
+    m_reg->exec("INSERT INTO LCRENAVAM_COMPLEMENTO (LCOPROCESSO_DATA, LCOPROCESSO_NRO, LCODATA_DUT, LCOVALOR, "
+                "LCODEBITO_LOJA, LCODATA_COMISSAO_LOJA) VALUES ('20261201', 1, '2026-11-30', 12.5, 7, '2026-12-03')");
     m_scenario->payment(p, {1, "C", "50", 501});
     m_scenario->guide(p, 1, 1, "10");
     TFrmFicha* f = abrir(p);
     ASSERT_EQ(f->dtpDut->Text(), QStringLiteral("30/11/2026"));
+    ASSERT_EQ(f->LblLojaDeb->text(), QStringLiteral("7,00"));
+    ASSERT_EQ(f->NomeLoja(), QStringLiteral("AUTO CENTRO LESTE"));
 
     f->LimparCampos();
     ASSERT_EQ(f->CdsOrcamento->recordCount(), 2);
@@ -404,7 +409,6 @@ TEST_F(FichaTest, ClearingKeepsBudgetRowsAtZeroAndTheObservation)
         EXPECT_EQ(valorOrcamento(f, row, "VALOR_CLIENTE"), QStringLiteral("0,00"));
     }
     EXPECT_FALSE(f->CdsOrcamento->isEditing());
-    EXPECT_EQ(f->edtObservacao->text(), QStringLiteral("CLIENTE VOLTA SEXTA"));
     EXPECT_EQ(f->dtpDut->Text(), QStringLiteral("  /  /    "));
     EXPECT_EQ(f->edtdata->Text(), QStringLiteral("  /  /    "));
     EXPECT_EQ(f->edtValor->text(), QStringLiteral("0,00"));
@@ -417,12 +421,51 @@ TEST_F(FichaTest, ClearingKeepsBudgetRowsAtZeroAndTheObservation)
     EXPECT_FALSE(f->LDataDUT.isValid());
     EXPECT_TRUE(f->LValor.isZero());
     EXPECT_EQ(f->edtHistoricoPgto->text(), QString());
+    // ... and what else the lookup filled.
+    EXPECT_EQ(f->edtObservacao->text(), QString());
+    EXPECT_EQ(f->CodProprietario(), 0);
+    EXPECT_EQ(f->NomeProprietario(), QString());
+    EXPECT_EQ(f->Placa(), QString());
+    EXPECT_EQ(f->CodLoja(), 0);
+    EXPECT_EQ(f->NomeLoja(), QString());
+    EXPECT_EQ(f->LblLoja->text(), QStringLiteral("-----"));
+    EXPECT_FALSE(f->DsOrcamento->flags(f->DsOrcamento->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_EQ(f->BtnDtComisLoja->text(), QStringLiteral("__/__/____"));
+    EXPECT_EQ(f->LblTotal->text(), QString());
+    for (QLabel* l : {f->LblLojaOrc, f->LblClienteRec, f->LblClienteARec, f->LblLojaDeb, f->LblTotalOrc, f->LblTotalDeb})
+        EXPECT_EQ(l->text(), QStringLiteral("0,00")) << l->objectName().toStdString();
+    for (Currency c : {f->VLOrcamento(), f->VCOrcamento(), f->VLRecebido(), f->VCRecebido(), f->VLCredito(),
+                       f->VCCredito(), f->VLDebito(), f->VCDebito()})
+        EXPECT_TRUE(c.isZero());
 
-    // The next load fills the kept rows again by code, counting each stored amount once.
+    // The next load fills the kept rows again by code, counting each stored
+    // amount once, and shows the process's own observation again.
     ASSERT_TRUE(f->LocalizarProcesso(p.data, p.nro));
     EXPECT_EQ(f->CdsOrcamento->recordCount(), 2);
     EXPECT_EQ(f->VLOrcamento(), reais("100"));
     EXPECT_EQ(f->VCOrcamento(), reais("130"));
+    EXPECT_EQ(f->edtObservacao->text(), QStringLiteral("CLIENTE VOLTA SEXTA"));
+    EXPECT_EQ(f->LblLojaDeb->text(), QStringLiteral("7,00"));
+    EXPECT_EQ(f->BtnDtComisLoja->text(), QStringLiteral("03/12/2026"));
+}
+
+// "Incluir" fills the ficha of the process on the screen: whose process it
+// is stays, what the ficha holds is cleared.
+TEST_F(FichaTest, IncludingKeepsWhoseProcessItIs)
+{
+    Process p;
+    m_scenario->process(p);
+    m_scenario->budgetRow(p, 1, "100", "50");
+    TFrmFicha* f = abrir(p);
+    f->SetCadState(csBrowse);
+    f->BtnIncluirClick();
+    EXPECT_EQ(f->CadState(), csInsert);
+    EXPECT_EQ(f->edtObservacao->text(), QStringLiteral("CLIENTE VOLTA SEXTA"));
+    EXPECT_EQ(f->CodProprietario(), p.owner);
+    EXPECT_EQ(f->CodLoja(), p.shop);
+    EXPECT_EQ(valorOrcamento(f, 0, "VALOR_LOJA"), QStringLiteral("0,00"));
+    EXPECT_EQ(f->LblTotalOrc->text(), QStringLiteral("0,00"));
+    EXPECT_FALSE(f->AlteracoesPendentes());
 }
 
 TEST_F(FichaTest, DateFieldsSpeakTheOfficesEmptyText)

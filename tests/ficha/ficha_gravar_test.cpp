@@ -27,6 +27,7 @@
 #include "fb/transaction.h"
 #include "formato.h"
 #include "books_check.h"
+#include "listapagamentos.h"
 #include "modal.h"
 #include "scripted_windows.h"
 #include "settings.h"
@@ -168,14 +169,18 @@ TEST_F(FichaGravarTest, EditSavedReachesBothDatabasesAndReopensWithItsLogLine)
     ASSERT_EQ(f->dtpDut->Text(), QStringLiteral("05/02/2010"));
 
     // Money paid out to the shop, taken on screen and not stored yet.
-    auto* saida = new QTreeWidgetItem(QStringList{"01/12/2026", "S", "LOJA", "KLV1A23   AUTO CENTRO LESTE",
-                                                  "MARIA DO BALCAO", "DINHEIRO", "(25,00)"});
-    f->LtvPgto->addTopLevelItem(saida);
-    f->PgtoCodigos << "0";
-    f->PgtoEstornos << "0";
-    f->PgtoLancamentos << "31";
-    f->PgtoAutorizados << "S";
-    f->PgtoEstornaveis << "S";
+    pagamentos::Pagamento saida;
+    saida.data = "01/12/2026";
+    saida.es = "S";
+    saida.agente = "LOJA";
+    saida.historico = "KLV1A23   AUTO CENTRO LESTE";
+    saida.usuario = "MARIA DO BALCAO";
+    saida.recurso = "DINHEIRO";
+    saida.valor = reais("-25");
+    saida.lancamento = "31";
+    saida.autorizado = "S";
+    f->Pagamentos().adicionar(saida);
+    ASSERT_EQ(f->LtvPgto->topLevelItem(0)->text(6), QStringLiteral("(25,00)"));
 
     // The new client amount is still in the open cell when "Gravar" is pressed.
     QTableView* grid = f->GridOrcamento;

@@ -146,14 +146,18 @@ TEST_F(FichaTest, LoweringTheClientBudgetBelowWhatWasPaidShowsCredit)
     EXPECT_EQ(f->LblClienteRec->text(), QStringLiteral("60,00"));
     EXPECT_EQ(f->LblClienteARec->text(), QStringLiteral("0,00"));
     EXPECT_EQ(f->LblTotalARec->text(), QStringLiteral("0,00"));
-    // Display only until the grid is left.
-    EXPECT_EQ(f->VCOrcamento(), reais("100"));
-    f->GridOrcamentoExit();
+    EXPECT_EQ(f->LblTotalCred->text(), QStringLiteral("40,00"));
+    // The screen's amounts follow at once.
     EXPECT_EQ(f->VCOrcamento(), reais("60"));
+    EXPECT_EQ(f->VCCredito(), reais("40"));
 
-    // Raising it again leaves something to receive.
+    // Raising it again: the 100,00 paid count in full, 50,00 still to
+    // receive, the credit gone.
     EXPECT_TRUE(f->DsOrcamento->setData(f->DsOrcamento->index(0, 2), QStringLiteral("150")));
-    EXPECT_EQ(f->LblClienteARec->text(), QStringLiteral("90,00"));
+    EXPECT_EQ(f->LblClienteRec->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(f->LblClienteARec->text(), QStringLiteral("50,00"));
+    EXPECT_EQ(f->LblClienteCred->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(f->LblTotalCred->text(), QStringLiteral("0,00"));
 }
 
 TEST_F(FichaTest, LeavingTheGridTakesTheBudgetTotals)
@@ -205,8 +209,9 @@ TEST_F(FichaTest, RemovingAnItemWithAmountsAsksFirst)
     EXPECT_EQ(f->CdsOrcamento->recordCount(), 0);
     f->BtnRemoverClick();  // nothing left: nothing happens
     EXPECT_EQ(m_msgs->questions().size(), 2u);
-    // Removing touches neither the totals nor the stored budget.
-    EXPECT_EQ(f->VLOrcamento(), reais("10"));
+    // The totals follow the removal; the stored budget waits for the save.
+    EXPECT_TRUE(f->VLOrcamento().isZero());
+    EXPECT_EQ(f->LblTotalOrc->text(), QStringLiteral("0,00"));
     EXPECT_EQ(m_reg->scalar("SELECT COUNT(*) FROM LCRENAVAM_ORCAMENTO").toInt(), 2);
 }
 

@@ -51,8 +51,8 @@ TEST_F(GravacaoTest, ComplementoObservacaoEInclusao)
     v.campos.dtpVistoria = "3/4/10";
     v.campos.edtValor = "1.234,56";
     v.campos.EdtAgenda4 = "31/12/2024";
-    v.LblClienteCred = "10,00";
-    v.LblLojaDeb = "2,50";
+    v.creditoCliente = Currency::fromCents(1000);
+    v.debitoLoja = Currency::fromCents(250);
     v.BtnDtComisLoja = "15/03/2024";
     const QDateTime antes = QDateTime::currentDateTime();
     ASSERT_EQ(m_gravacao->Gravar(v, m_browse), ResultadoGravacao::Gravado);

@@ -1,0 +1,147 @@
+#include "listapagamentos.h"
+
+#include <stdexcept>
+
+#include <QTreeWidget>
+
+namespace kolvar::ficha {
+
+using pagamentos::Pagamento;
+
+namespace {
+
+enum Coluna { cData, cES, cAgente, cHistorico, cUsuario, cRecurso, cValor };
+
+QTreeWidgetItem* novoItem(const Pagamento& p)
+{
+    auto* item = new QTreeWidgetItem;
+    item->setText(cData, p.data);
+    item->setText(cES, p.es);
+    item->setText(cAgente, p.agente);
+    item->setText(cHistorico, p.historico);
+    item->setText(cUsuario, p.usuario);
+    item->setText(cRecurso, p.recurso);
+    item->setText(cValor, p.textoValor());
+    item->setTextAlignment(cValor, Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+}  // namespace
+
+const Pagamento& ListaPagamentos::linha(int i) const
+{
+    conferirLinha(i, "linha");
+    return m_linhas[size_t(i)];
+}
+
+void ListaPagamentos::conferirLinha(int i, const char* operacao) const
+{
+    if (i < 0 || i >= quantidade())
+        throw std::out_of_range(std::string("ListaPagamentos::") + operacao + ": linha " + std::to_string(i)
+                                + " fora da lista de " + std::to_string(quantidade()));
+}
+
+void ListaPagamentos::somar(const Pagamento& p, int sinal)
+{
+    (p.doCliente() ? m_recebidoCliente : m_recebidoLoja) += p.valor * sinal;
+}
+
+void ListaPagamentos::adicionar(const Pagamento& p)
+{
+    adicionar(std::vector<Pagamento>{p});
+}
+
+void ListaPagamentos::adicionar(std::vector<Pagamento> linhas)
+{
+    if (linhas.empty())
+        return;
+    QList<QTreeWidgetItem*> itens;
+    itens.reserve(qsizetype(linhas.size()));
+    for (const Pagamento& p : linhas)
+        itens << novoItem(p);
+    // Room first, so that nothing below can fail halfway and leave the lists
+    // out of step.
+    m_linhas.reserve(m_linhas.size() + linhas.size());
+    for (QStringList* l : {&m_codigos, &m_estornos, &m_lancamentos, &m_autorizados, &m_estornaveis})
+        l->reserve(l->size() + qsizetype(linhas.size()));
+    for (Pagamento& p : linhas) {
+        m_codigos << p.codigo;
+        m_estornos << p.estorno;
+        m_lancamentos << p.lancamento;
+        m_autorizados << p.autorizado;
+        m_estornaveis << p.estornavel;
+        somar(p, 1);
+        m_linhas.push_back(std::move(p));
+    }
+    m_lista->addTopLevelItems(itens);
+}
+
+void ListaPagamentos::marcarGravado(int i, const QString& codigo)
+{
+    conferirLinha(i, "marcarGravado");
+    m_linhas[size_t(i)].codigo = codigo;
+    m_codigos[i] = codigo;
+}
+
+void ListaPagamentos::marcarGravados(const QStringList& codigos)
+{
+    if (codigos.size() != quantidade())
+        throw std::invalid_argument("ListaPagamentos::marcarGravados: " + std::to_string(codigos.size())
+                                    + " códigos para " + std::to_string(quantidade()) + " linhas");
+    for (int i = 0; i < quantidade(); ++i)
+        m_linhas[size_t(i)].codigo = codigos[i];
+    m_codigos = codigos;
+}
+
+void ListaPagamentos::marcarEstornado(int i)
+{
+    conferirLinha(i, "marcarEstornado");
+    m_linhas[size_t(i)].estornavel = QStringLiteral("N");
+    m_estornaveis[i] = QStringLiteral("N");
+}
+
+void ListaPagamentos::remover(int i)
+{
+    conferirLinha(i, "remover");
+    somar(m_linhas[size_t(i)], -1);
+    m_linhas.erase(m_linhas.begin() + i);
+    for (QStringList* l : {&m_codigos, &m_estornos, &m_lancamentos, &m_autorizados, &m_estornaveis})
+        l->removeAt(i);
+    delete m_lista->takeTopLevelItem(i);
+}
+
+void ListaPagamentos::limpar()
+{
+    m_lista->clear();
+    m_linhas.clear();
+    for (QStringList* l : {&m_codigos, &m_estornos, &m_lancamentos, &m_autorizados, &m_estornaveis})
+        l->clear();
+    m_recebidoLoja = Currency();
+    m_recebidoCliente = Currency();
+}
+
+void ListaPagamentos::refazer(const std::vector<Pagamento>& linhas) noexcept
+{
+    try {
+        limpar();
+        adicionar(linhas);
+    } catch (...) {
+        // Out of memory while putting the list back: an empty list is still in step.
+        m_linhas.clear();
+        for (QStringList* l : {&m_codigos, &m_estornos, &m_lancamentos, &m_autorizados, &m_estornaveis})
+            l->clear();
+        m_recebidoLoja = Currency();
+        m_recebidoCliente = Currency();
+        m_lista->clear();
+    }
+}
+
+ListaPagamentos::Alteracao::Alteracao(ListaPagamentos& lista) : m_lista(lista), m_antes(lista.m_linhas) {}
+
+ListaPagamentos::Alteracao::~Alteracao()
+{
+    if (!m_confirmada && m_lista.m_linhas != m_antes)
+        m_lista.refazer(m_antes);
+}
+
+}  // namespace kolvar::ficha
