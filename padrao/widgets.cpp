@@ -173,7 +173,7 @@ void textoInteiro(QLabel* label, const QString& texto)
     if (QFontMetrics(fonte).horizontalAdvance(texto) > largura) {
         if (fonte.pointSizeF() <= 0)  // sized in pixels: the same steps in points
             fonte.setPointSizeF(QFontInfo(fonte).pointSizeF());
-        for (qreal tamanho = fonte.pointSizeF() - 0.5; tamanho >= 6; tamanho -= 0.5) {
+        for (qreal tamanho = fonte.pointSizeF() - 0.5; tamanho >= 5; tamanho -= 0.5) {
             fonte.setPointSizeF(tamanho);
             if (QFontMetrics(fonte).horizontalAdvance(texto) <= largura)
                 break;

@@ -53,7 +53,7 @@ PADRAOKIT_EXPORT QLabel* rotuloEmLinhas(QWidget* parent, const QString& texto, Q
                                         const char* nome = "", bool bold = false);
 // Shows text in the label whole: a text too wide for the label at the
 // label's own font (an amount of thirteen digits in a narrow column) is drawn
-// in a smaller size of that font, down to 6 points; a text that fits gets the
+// in a smaller size of that font, down to 5 points; a text that fits gets the
 // label's own size back.
 PADRAOKIT_EXPORT void textoInteiro(QLabel* label, const QString& texto);
 // A button that never becomes the default.

@@ -272,5 +272,78 @@ TEST_F(FichaTest, TheCatalogIsAnsweredThroughTheModalSeam)
     EXPECT_EQ(janelas.opened(), std::vector<QString>({"TFrmOrcamento", "TFrmOrcamento"}));
 }
 
+// A clerk clicks a budget cell that is already highlighted and types at
+// once: whatever is typed is taken, however fast (no wait anywhere between the
+// click, the keys and Enter).
+TEST_F(FichaTest, AmountTypedRightAfterClickingTheHighlightedCellIsKept)
+{
+    Process p;
+    m_scenario->process(p);
+    m_scenario->budgetRow(p, 1, "10", "20");
+    m_scenario->budgetRow(p, 2, "30", "40");
+    TFrmFicha* f = abrir(p);
+    QTableView* grid = f->GridOrcamento;
+    const struct {
+        int row, column;
+        const char* teclas;
+        const char* mostrado;
+    } casos[] = {{0, 2, "150", "150,00"}, {1, 1, "77", "77,00"}, {1, 2, "12", "12,00"}, {0, 1, "3,5", "3,50"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        const QModelIndex celula = f->DsOrcamento->index(c.row, c.column);
+        grid->setFocus();
+        grid->setCurrentIndex(celula);
+        ASSERT_TRUE(grid->selectionModel()->isSelected(celula));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(celula).center());
+        // Each key to whatever has the focus, as the keyboard sends it.
+        for (const char* t = c.teclas; *t; ++t)
+            QTest::keyClick(QApplication::focusWidget(), *t);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(f->DsOrcamento->index(c.row, c.column).data().toString(), QString::fromLatin1(c.mostrado));
+    }
+    EXPECT_TRUE(m_msgs->shown().empty()) << m_msgs->lastText().toStdString();
+    EXPECT_EQ(f->LblTotalOrc->text(), QStringLiteral("242,50"));
+}
+
+// A negative amount is refused as the cell is left, and the cell keeps the
+// focus; the row keeps its amount.
+TEST_F(FichaTest, NegativeAmountRefusedWhenTheCellIsLeft)
+{
+    Process p;
+    m_scenario->process(p);
+    m_scenario->budgetRow(p, 1, "10", "20");
+    m_scenario->budgetRow(p, 2, "30", "40");
+    TFrmFicha* f = abrir(p);
+    QTableView* grid = f->GridOrcamento;
+    for (int coluna : {2, 1}) {
+        SCOPED_TRACE(coluna);
+        m_msgs->clear();
+        grid->setFocus();
+        grid->setCurrentIndex(f->DsOrcamento->index(1, coluna));
+        QTest::keyClick(grid, '-');
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, grid);
+        QTest::keyClicks(editor, "15");
+        // The clerk clicks into the observation.
+        QTest::mouseClick(f->edtObservacao, Qt::LeftButton);
+        QCoreApplication::processEvents();
+
+        ASSERT_EQ(m_msgs->shown().size(), 1u);
+        EXPECT_EQ(m_msgs->shown()[0].kind, MessageKind::Error);
+        EXPECT_EQ(m_msgs->lastText(), QStringLiteral("Valor inválido"));
+        EXPECT_EQ(grade(f)[1], QStringLiteral("LICENCIAMENTO|30,00|40,00"));
+        EXPECT_FALSE(f->CdsOrcamento->isEditing());
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        EXPECT_EQ(grid->currentIndex(), f->DsOrcamento->index(1, coluna));
+        EXPECT_EQ(f->LblTotalOrc->text(), QStringLiteral("100,00"));
+    }
+
+    // Through the table itself, the same refusal.
+    m_msgs->clear();
+    EXPECT_FALSE(f->DsOrcamento->setData(f->DsOrcamento->index(0, 2), QStringLiteral("-0,01")));
+    EXPECT_EQ(m_msgs->lastText(), QStringLiteral("Valor inválido"));
+    EXPECT_EQ(grade(f)[0], QStringLiteral("TRANSFERENCIA|10,00|20,00"));
+}
+
 }  // namespace
 }  // namespace kolvar::test

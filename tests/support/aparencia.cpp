@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 
 namespace kolvar::test {
 
@@ -20,6 +21,37 @@ bool dentroDeRolagem(const QWidget* w)
         if (qobject_cast<const QAbstractScrollArea*>(p))
             return true;
     return false;
+}
+
+// Where a one-line label draws its text.
+QRect areaDoTexto(const QLabel* label)
+{
+    int largura = 0;
+    const QStringList linhas = label->text().split(QLatin1Char('\n'));
+    for (const QString& linha : linhas)
+        largura = std::max(largura, label->fontMetrics().horizontalAdvance(linha));
+    const QSize tamanho(largura, label->fontMetrics().height() * int(linhas.size()));
+    const QRect dentro = QStyle::alignedRect(label->layoutDirection(), label->alignment(), tamanho,
+                                             label->contentsRect());
+    return dentro.translated(label->pos());
+}
+
+// A control drawn over part of a label's text (a caption whose colon hides
+// under the edit beside it).
+QString coberto(const QLabel* label)
+{
+    const QWidget* painel = label->parentWidget();
+    if (!painel || label->text().isEmpty() || label->textFormat() == Qt::RichText || label->wordWrap())
+        return QString();
+    const QRect texto = areaDoTexto(label);
+    for (const QObject* o : painel->children()) {
+        const auto* irmao = qobject_cast<const QWidget*>(o);
+        if (!irmao || irmao == label || qobject_cast<const QLabel*>(irmao) || !irmao->isVisibleTo(painel))
+            continue;
+        if (irmao->geometry().intersects(texto))
+            return nome(irmao);
+    }
+    return QString();
 }
 
 }  // namespace
@@ -47,6 +79,11 @@ QStringList problemasDeAparencia(QWidget* janela)
                     if (label->fontMetrics().horizontalAdvance(linha) > area.width())
                         problemas << QStringLiteral("%1 cortado: \"%2\"").arg(nome(w), linha);
             }
+        }
+        if (label) {
+            const QString sobre = coberto(label);
+            if (!sobre.isEmpty())
+                problemas << QStringLiteral("%1 coberto por %2: \"%3\"").arg(nome(w), sobre, label->text());
         }
         // An editable combo box draws the frame around its own edit.
         if (edit && !edit->hasFrame() && painel && !qobject_cast<QComboBox*>(painel)) {
