@@ -60,13 +60,27 @@ bool soDigitos(const QString& s)
 QString valor(Currency v)
 {
     const int64_t centavos = v.toScaled(-2);
-    // |INT64_MIN / 100| fits, so the magnitude is safe to take.
-    const uint64_t abs = centavos < 0 ? uint64_t(-centavos) : uint64_t(centavos);
-    QString texto = agrupar(QString::number(abs / 100)) + QLatin1Char(',')
-        + QStringLiteral("%1").arg(uint(abs % 100), 2, 10, QLatin1Char('0'));
+    uint64_t resto = centavos < 0 ? uint64_t(0) - uint64_t(centavos) : uint64_t(centavos);
+    // Written from the right into a small buffer, so that the only text
+    // allocated is the result: screens format hundreds of amounts at a time.
+    char16_t buf[32];
+    int pos = 32;
+    for (int i = 0; i < 2; ++i) {
+        buf[--pos] = char16_t(u'0' + resto % 10);
+        resto /= 10;
+    }
+    buf[--pos] = u',';
+    int digitos = 0;
+    do {
+        if (digitos > 0 && digitos % 3 == 0)
+            buf[--pos] = u'.';
+        buf[--pos] = char16_t(u'0' + resto % 10);
+        resto /= 10;
+        ++digitos;
+    } while (resto != 0);
     if (centavos < 0)
-        texto.prepend(QLatin1Char('-'));
-    return texto;
+        buf[--pos] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + pos), 32 - pos);
 }
 
 QString fixo(double v, int decimais)

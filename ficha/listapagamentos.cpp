@@ -21,8 +21,8 @@ QTreeWidgetItem* novoItem(const Pagamento& p)
     item->setText(cHistorico, p.historico);
     item->setText(cUsuario, p.usuario);
     item->setText(cRecurso, p.recurso);
+    // (The list draws its amounts to the right.)
     item->setText(cValor, p.textoValor());
-    item->setTextAlignment(cValor, Qt::AlignRight | Qt::AlignVCenter);
     return item;
 }
 

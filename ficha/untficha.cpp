@@ -52,12 +52,22 @@ namespace formato = kolvar::formato;
 namespace {
 
 const QString kSemProcesso = QStringLiteral("-----");
+// "Valor" in LtvPgto.
+const int kColunaValor = 6;
 
 // Paints each row of the payment list in the colour LtvPgtoCustomDrawItem
-// gives it, with grid lines; the rest of the drawing is the list's own.
+// gives it, with grid lines, and the amounts ("Valor") to the right; the
+// rest of the drawing is the list's own.
 class PintarPagamento final : public QStyledItemDelegate {
 public:
     PintarPagamento(const TFrmFicha* ficha, QObject* parent) : QStyledItemDelegate(parent), m_ficha(ficha) {}
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() == kColunaValor)
+            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {

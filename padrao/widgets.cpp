@@ -163,13 +163,20 @@ QLabel* rotuloEmLinhas(QWidget* parent, const QString& texto, QPoint pos, int la
 
 void textoInteiro(QLabel* label, const QString& texto)
 {
-    // The label's own font is kept aside the first time.
+    // The label's own font is kept aside while a smaller one is in use.
     static const char* const kFontePropria = "kolvarFontePropria";
     const QVariant propria = label->property(kFontePropria);
-    QFont fonte = propria.isValid() ? propria.value<QFont>() : label->font();
-    if (!propria.isValid())
-        label->setProperty(kFontePropria, fonte);
     const int largura = label->contentsRect().width() - 2 * label->margin();
+    if (!propria.isValid()) {
+        // Most texts are short: those that cannot be too wide need no measuring.
+        const QFontMetrics fm = label->fontMetrics();
+        if (texto.size() * fm.maxWidth() <= largura || fm.horizontalAdvance(texto) <= largura) {
+            label->setText(texto);
+            return;
+        }
+        label->setProperty(kFontePropria, label->font());
+    }
+    QFont fonte = propria.isValid() ? propria.value<QFont>() : label->font();
     if (QFontMetrics(fonte).horizontalAdvance(texto) > largura) {
         if (fonte.pointSizeF() <= 0)  // sized in pixels: the same steps in points
             fonte.setPointSizeF(QFontInfo(fonte).pointSizeF());
@@ -181,6 +188,8 @@ void textoInteiro(QLabel* label, const QString& texto)
     }
     if (label->font() != fonte)
         label->setFont(fonte);
+    if (propria.isValid() && fonte == propria.value<QFont>())
+        label->setProperty(kFontePropria, QVariant());  // its own size again
     label->setText(texto);
 }
 

@@ -6,7 +6,10 @@
 //
 //   bench_ficha [iterations]      prints both medians and their ratio
 //
-// The target is a ratio of at most 1.5.
+// The targets: at most 1.3 times the raw statements by instructions and 1.4
+// by time on a quiet machine. Instructions are counted under callgrind
+// (bench/ficha/callgrind.sh runs it): the program then counts only the
+// measured opens, after the same warm-up, in two dumps, "ficha" and "raw".
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +25,14 @@
 #include <QTemporaryDir>
 
 #include <firebird/Interface.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(x)
+#endif
 
 #include "fb/engine.h"
 #include "paths.h"
@@ -329,20 +340,36 @@ int main(int argc, char** argv)
         RawDb reg(registry);
         RawDb fin(finance);
         RawLookup lookup(reg, fin);
-        const auto abrirFicha = [&] {
-            f.LimparCampos();
-            const auto t0 = Clock::now();
+        // The open measured: the screen is cleared first, outside the measure.
+        const auto localizar = [&] {
             if (!f.LocalizarProcesso(data, nro)) {
                 std::fprintf(stderr, "heavy process not found\n");
                 std::exit(1);
             }
             f.MostrarValores();
+        };
+        const auto abrirFicha = [&] {
+            f.LimparCampos();
+            const auto t0 = Clock::now();
+            localizar();
             return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         };
         const auto rodarCru = [&] {
             const auto t0 = Clock::now();
             lookup.run(data.toLatin1(), nro);
             return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        };
+        // Under callgrind (started with --collect-atstart=no): the opens of
+        // each side are counted apart, everything else is not.
+        const auto contar = [&](const char* nome, const std::function<void()>& antes,
+                                const std::function<void()>& abrir) {
+            for (int i = 0; i < iterations; ++i) {
+                antes();
+                CALLGRIND_TOGGLE_COLLECT;
+                abrir();
+                CALLGRIND_TOGGLE_COLLECT;
+            }
+            CALLGRIND_DUMP_STATS_AT(nome);
         };
         const auto medir = [&](const QString& nome) {
             Serie s{nome, {}, {}};
@@ -357,8 +384,17 @@ int main(int argc, char** argv)
             series.push_back(s);
         };
         const bool semTz = qEnvironmentVariableIsEmpty("TZ");
-        medir(semTz ? QStringLiteral("TZ unset") : QStringLiteral("TZ=") + qEnvironmentVariable("TZ"));
-        if (semTz) {
+        if (RUNNING_ON_VALGRIND) {
+            for (int i = 0; i < 3; ++i) {  // the same warm-up as below
+                abrirFicha();
+                rodarCru();
+            }
+            contar("ficha", [&] { f.LimparCampos(); }, localizar);
+            contar("raw", [] {}, [&] { lookup.run(data.toLatin1(), nro); });
+        } else {
+            medir(semTz ? QStringLiteral("TZ unset") : QStringLiteral("TZ=") + qEnvironmentVariable("TZ"));
+        }
+        if (semTz && !RUNNING_ON_VALGRIND) {
             qputenv("TZ", ":/etc/localtime");
             tzset();
             medir(QStringLiteral("TZ=:/etc/localtime"));
@@ -383,7 +419,7 @@ int main(int argc, char** argv)
                     *std::min_element(s.ficha.begin(), s.ficha.end()));
         std::printf("  raw client, prepared statements:            median %.2f ms, min %.2f ms\n", mr,
                     *std::min_element(s.raw.begin(), s.raw.end()));
-        std::printf("  ratio of medians %.2f (target <= 1.50)\n", mf / mr);
+        std::printf("  ratio of medians %.2f (target <= 1.40 on a quiet machine)\n", mf / mr);
     }
     return 0;
 }
