@@ -3,7 +3,12 @@
 // databases hold shown whole.
 #include "ficha_test.h"
 
+#include <algorithm>
+
+#include <QImage>
 #include <QLabel>
+#include <QMap>
+#include <QTreeWidget>
 
 #include "aparencia.h"
 #include "untficha.h"
@@ -37,6 +42,45 @@ TEST_F(FichaTest, EveryTextWholeEvenThirteenDigitAmounts)
     f->MostrarValores();
     EXPECT_EQ(f->LblLojaOrc->font(), f->LblLojaRec->font());
     EXPECT_EQ(f->LblLojaOrc->font().pointSizeF(), f->font().pointSizeF());
+}
+
+// The payment list draws its amounts ("Valor") against the right edge of the
+// column.
+TEST_F(FichaTest, PaymentAmountsDrawnToTheRight)
+{
+    Process p;
+    m_scenario->process(p);
+    m_scenario->budgetRow(p, 1, "0", "100");
+    m_scenario->payment(p, {1, "C", "1", 501});
+    TFrmFicha* f = abrir(p);
+    QTreeWidget* lista = f->LtvPgto;
+    ASSERT_EQ(lista->topLevelItemCount(), 1);
+    const int coluna = lista->columnCount() - 1;
+    ASSERT_EQ(lista->headerItem()->text(coluna), QStringLiteral("Valor"));
+    ASSERT_EQ(lista->topLevelItem(0)->text(coluna), QStringLiteral("1,00"));
+
+    // Inside the cell (its grid lines left out), the pixels that are not the
+    // row's colour are the text's.
+    const QImage imagem = lista->viewport()->grab().toImage();
+    const QRect celula = lista->visualRect(lista->model()->index(0, coluna)).adjusted(2, 2, -2, -2);
+    QMap<QRgb, int> cores;
+    for (int y = celula.top(); y <= celula.bottom(); ++y)
+        for (int x = celula.left(); x <= celula.right(); ++x)
+            ++cores[imagem.pixel(x, y)];
+    QRgb fundo = 0;
+    int maximo = 0;
+    for (auto it = cores.cbegin(); it != cores.cend(); ++it)
+        if (it.value() > maximo)
+            fundo = it.key(), maximo = it.value();
+    int esquerda = celula.right(), direita = celula.left();
+    for (int y = celula.top(); y <= celula.bottom(); ++y)
+        for (int x = celula.left(); x <= celula.right(); ++x)
+            if (imagem.pixel(x, y) != fundo) {
+                esquerda = std::min(esquerda, x);
+                direita = std::max(direita, x);
+            }
+    ASSERT_LT(esquerda, direita) << "no text drawn";
+    EXPECT_LT(celula.right() - direita, esquerda - celula.left());
 }
 
 }  // namespace
