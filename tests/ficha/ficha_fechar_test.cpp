@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "books_check.h"
 #include "dataset/dataset_model.h"
 #include "dataset/query.h"
 #include "dateedit.h"
@@ -26,12 +27,23 @@ const QString kPergunta = QStringLiteral("Deseja gravar as alterações?");
 
 class FichaFecharTest : public FichaTest {
 protected:
+    // What the saves left committed keeps the books in order.
+    void TearDown() override
+    {
+        m_ficha.reset();
+        freeDataModules();
+        if (!HasFatalFailure())
+            expectBooksInOrder(*m_db);
+        FichaTest::TearDown();
+    }
+
     // A process with one budget item, 100,00 for the client.
     Process processo()
     {
         Process p;
         m_scenario->process(p);
         m_scenario->budgetRow(p, 2, "0", "100");
+        m_scenario->budgetCharge(p, 2, "0", "100");
         return p;
     }
     QString clienteGravado()
@@ -63,6 +75,7 @@ TEST_F(FichaFecharTest, NothingChangedClosesAtOnce)
 TEST_F(FichaFecharTest, UnsavedChangesAskFirst)
 {
     const Process p = processo();
+    const int semeados = lancamentos();  // the stored budget's charge
     TFrmFicha* f = abrir(p);
     ASSERT_TRUE(f->DsOrcamento->setData(f->DsOrcamento->index(0, 2), QStringLiteral("150")));
     EXPECT_TRUE(f->AlteracoesPendentes());
@@ -82,7 +95,7 @@ TEST_F(FichaFecharTest, UnsavedChangesAskFirst)
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(m_msgs->shown().empty()) << m_msgs->lastText().toStdString();
     EXPECT_EQ(clienteGravado(), QStringLiteral("150,00"));
-    EXPECT_EQ(lancamentos(), 2);
+    EXPECT_EQ(lancamentos(), semeados + 2);
     m_ficha.reset();
 
     // Não: the work is dropped, on both databases, and the screen closes.
@@ -101,7 +114,7 @@ TEST_F(FichaFecharTest, UnsavedChangesAskFirst)
     EXPECT_EQ(clienteGravado(), QStringLiteral("150,00"));
     EXPECT_EQ(m_reg->scalar("SELECT LROBSERVACAO FROM LCRENAVAM").toString(), QStringLiteral("CLIENTE VOLTA SEXTA"));
     EXPECT_EQ(m_reg->scalar("SELECT LRFICHA FROM LCRENAVAM").toInt(), 77);
-    EXPECT_EQ(lancamentos(), 2);
+    EXPECT_EQ(lancamentos(), semeados + 2);
 }
 
 // An amount still open in a budget cell is work too.

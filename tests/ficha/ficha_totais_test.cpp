@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "books_check.h"
 #include "dataset/dataset_model.h"
 #include "dataset/memtable.h"
 #include "formato.h"
@@ -40,15 +41,28 @@ struct Processo {
     std::vector<Passo> passos;
 };
 
-class CreditoGravado : public FichaTest, public ::testing::WithParamInterface<Processo> {};
+class CreditoGravado : public FichaTest, public ::testing::WithParamInterface<Processo> {
+protected:
+    // What the saves left committed keeps the books in order.
+    void TearDown() override
+    {
+        m_ficha.reset();
+        freeDataModules();
+        if (!HasFatalFailure())
+            expectBooksInOrder(*m_db);
+        FichaTest::TearDown();
+    }
+};
 
 TEST_P(CreditoGravado, IgualAoQueARecargaMostra)
 {
     const Processo& c = GetParam();
     Process p;
     m_scenario->process(p);
-    for (const auto& [item, valor] : c.orcamento)
+    for (const auto& [item, valor] : c.orcamento) {
         m_scenario->budgetRow(p, item, "0", valor);
+        m_scenario->budgetCharge(p, item, "0", valor);
+    }
     m_scenario->payment(p, {1, "C", c.pago, 501});
     TFrmFicha* f = abrir(p);
 
