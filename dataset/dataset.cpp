@@ -141,6 +141,41 @@ void DataSet::clearRows()
     notifyReset();
 }
 
+void DataSet::appendRows(std::vector<std::vector<Value>>&& rows)
+{
+    if (!active() || rows.empty())
+        return;
+    // A new row being typed sits among the rows; read rows wait until it is
+    // posted or cancelled.
+    if (m_state == State::Insert)
+        throw DataSetError(QStringLiteral("%1: Cannot add read rows while a new row is open").arg(objectName()));
+    const bool notify = m_disableCount == 0;
+    const int first = int(m_rows.size());
+    const int last = first + int(rows.size()) - 1;
+    if (notify)
+        emit rowsAboutToBeAppended(first, last);
+    m_rows.reserve(m_rows.size() + rows.size());
+    for (auto& r : rows) {
+        r.resize(m_defs.size());
+        m_rows.push_back(std::move(r));
+    }
+    for (int i = first; i <= last; ++i)
+        computeCalcFields(i);
+    const bool wasEmpty = m_current < 0;
+    if (wasEmpty) {
+        m_current = 0;
+        m_bof = true;
+    }
+    m_eof = false;
+    if (!notify) {
+        m_pendingReset = true;
+        return;
+    }
+    emit rowsAppended(first, last);
+    if (wasEmpty)
+        notifyCurrent();
+}
+
 // ---------------------------------------------------------------- navigation
 
 int DataSet::recordCount() const

@@ -109,6 +109,11 @@ signals:
     // The current row moved.
     void currentChanged(int row);
     void stateChanged(kolvar::DataSet::State state);
+    // Rows first..last are about to be added at the end / have been added (a
+    // result read in parts, see Query::openIncremental). Views insert rows
+    // instead of resetting, so the clerk's place in a grid is kept.
+    void rowsAboutToBeAppended(int first, int last);
+    void rowsAppended(int first, int last);
 
 protected:
     // ---- what a concrete dataset provides
@@ -124,6 +129,9 @@ protected:
     void notifyReset();
     // Drops every row (MemTable::emptyDataSet); an edit in progress is cancelled.
     void clearRows();
+    // Adds rows read after opening at the end (a result read in parts). The
+    // current row stays where it is; an empty dataset moves to the first row.
+    void appendRows(std::vector<std::vector<Value>>&& rows);
 
 private:
     friend class Field;

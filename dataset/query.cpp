@@ -5,6 +5,8 @@
 #include "fb/statement.h"
 #include "fb/transaction.h"
 
+#include <QElapsedTimer>
+
 namespace kolvar {
 
 // Keeps the query on its connection's list of open datasets while it is open.
@@ -90,9 +92,63 @@ void Query::setRequired(const QString& fieldName, bool required)
     m_requiredOverrides.insert(fieldName.toUpper(), required);
 }
 
+void Query::openIncremental()
+{
+    if (active())
+        return;
+    m_incrementalOpen = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_incrementalOpen};
+    open();
+}
+
+int Query::fetchMore(int maxRows, int maxMs)
+{
+    if (!m_fetching || !active() || maxRows <= 0)
+        return 0;
+    if (!m_statement->isOpen()) {
+        // The transaction ended under the cursor: nothing more can be read.
+        m_fetching = false;
+        return 0;
+    }
+    if (state() == State::Insert)
+        return 0;  // read rows wait until the new row is posted or cancelled
+    QElapsedTimer clock;
+    if (maxMs > 0)
+        clock.start();
+    std::vector<std::vector<Value>> rows;
+    rows.reserve(size_t(std::min(maxRows, 1024)));
+    try {
+        while (int(rows.size()) < maxRows) {
+            if (!m_statement->fetch()) {
+                m_fetching = false;
+                break;
+            }
+            rows.push_back(m_statement->row());
+            // The clock is asked every few rows: a row takes microseconds.
+            if (maxMs > 0 && rows.size() % 16 == 0 && clock.elapsed() >= maxMs)
+                break;
+        }
+    } catch (...) {
+        m_fetching = false;
+        m_statement->close();
+        appendRows(std::move(rows));
+        throw;
+    }
+    if (!m_fetching)
+        m_statement->close();
+    const int read = int(rows.size());
+    appendRows(std::move(rows));
+    return read;
+}
+
 void Query::doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>& rows)
 {
     requireTransaction("open");
+    m_fetching = false;
+    ++m_openSerial;
     m_statement->open();
     try {
         defs.reserve(m_statement->columns().size());
@@ -111,21 +167,27 @@ void Query::doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>&
             }
             defs.push_back(d);
         }
-        // The whole result at once: small results, exact recordCount, and rows
-        // that stay readable after the transaction commits.
-        while (m_statement->fetch())
-            rows.push_back(m_statement->row());
+        if (m_incrementalOpen) {
+            m_fetching = true;
+        } else {
+            // The whole result at once: small results, exact recordCount, and
+            // rows that stay readable after the transaction commits.
+            while (m_statement->fetch())
+                rows.push_back(m_statement->row());
+        }
     } catch (...) {
         m_statement->close();
         throw;
     }
-    m_statement->close();
+    if (!m_fetching)
+        m_statement->close();
     if (m_connection)
         m_registration = std::make_unique<Registration>(this, m_connection);
 }
 
 void Query::doClose() noexcept
 {
+    m_fetching = false;
     m_statement->close();
     m_registration.reset();
 }

@@ -57,6 +57,20 @@ public:
     Value param(const QString& name) const;
     QStringList paramNames() const;
 
+    // Opens the select without reading its rows: fetchMore() reads them in
+    // parts, so a long result can be shown while it is still being read. The
+    // cursor stays open until the last row is read or the query is closed
+    // (by anyone: a reader in parts checks openSerial() before each part).
+    void openIncremental();
+    // Reads up to maxRows more rows, stopping early when the result ends or,
+    // with maxMs > 0, when that many milliseconds have passed (at least one
+    // row is read). Returns the rows read; 0 once nothing is left.
+    int fetchMore(int maxRows, int maxMs = 0);
+    // Rows remain to be read (after openIncremental()).
+    bool fetching() const { return m_fetching; }
+    // Changes at every open.
+    uint64_t openSerial() const { return m_openSerial; }
+
     // Runs a statement that returns no rows (insert, update, delete, execute
     // procedure) in the query's transaction. Returns the rows affected.
     int64_t execSql();
@@ -96,6 +110,9 @@ private:
     UpdateSql m_update;
     QHash<QString, bool> m_requiredOverrides;
     int64_t m_rowsAffected = 0;
+    uint64_t m_openSerial = 0;
+    bool m_incrementalOpen = false;
+    bool m_fetching = false;
 };
 
 }  // namespace kolvar

@@ -362,6 +362,19 @@ void Statement::prepare()
     m_prepared = m_connection->statementCache().acquire(m_connection->handle(), m_transaction, parsed());
 }
 
+QString Statement::plan()
+{
+    prepare();
+    Status st;
+    try {
+        const char* text = m_prepared->m_statement->getPlan(&st, false);
+        return text ? QString::fromUtf8(text).trimmed() : QString();
+    } catch (const FbException& e) {
+        detail::rethrow(e);
+    }
+    return {};
+}
+
 void Statement::bindInput()
 {
     PreparedStatement& p = *m_prepared;

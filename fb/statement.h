@@ -87,6 +87,9 @@ public:
 
     // Prepares (or takes from the cache) without running; throws on a syntax error.
     void prepare();
+    // The optimizer's plan of the prepared text ("PLAN JOIN (...)"), as
+    // isql's SET PLAN shows it; prepares first. Throws on a syntax error.
+    QString plan();
 
 private:
     friend class Transaction;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -315,6 +316,35 @@ void TFrmFicha::CriarLayout()
     // Floating panels of the process search and the change log.
     PnConsulta = tela::painel(this, "PnConsulta", {9, 8, 754, 509});
     PnConsulta->hide();
+    QLabel* tituloConsulta = tela::titulo(PnConsulta, "LblTituloConsulta", QStringLiteral("Consulta de Processos"),
+                                          {2, 2, 750, 20}, kCinza);
+    BtnClose = criar<QToolButton>(tituloConsulta, "BtnClose", 731, 2, 17, 16);
+    BtnClose->setText(QStringLiteral("X"));
+    BtnClose->setAutoRaise(true);
+    BtnClose->setFocusPolicy(Qt::NoFocus);
+    rotulo(PnConsulta, QStringLiteral("Selecione o método de consulta:"), 10, 30);
+    CmbConsulta = criar<QComboBox>(PnConsulta, "CmbConsulta", 10, 47, 170, 21);
+    rotulo(PnConsulta, QStringLiteral("Parâmetro:"), 192, 30);
+    EdtParametro = tela::edit(PnConsulta, "EdtParametro", {192, 47, 300, 21}, 7, tela::Maiusculas);
+    DtpData1 = criar<QDateEdit>(PnConsulta, "DtpData1", 192, 47, 100, 21);
+    LblParametro = rotulo(PnConsulta, QStringLiteral("à"), 298, 50, "LblParametro");
+    DtpData2 = criar<QDateEdit>(PnConsulta, "DtpData2", 312, 47, 100, 21);
+    for (QDateEdit* d : {DtpData1, DtpData2}) {
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+        d->hide();
+    }
+    LblParametro->hide();
+    BtnConsultar2 = botao(PnConsulta, "BtnConsultar2", QStringLiteral("Consultar"), 502, 46, 75, 23);
+    GridProcesso = tela::gradeDeDados(PnConsulta, "GridProcesso", {10, 76, 734, 394});
+    GridProcesso->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridProcesso->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridProcesso->setShowGrid(true);
+    // Titles and column lines; no row indicator on this grid.
+    GridProcesso->verticalHeader()->hide();
+    GridProcesso->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    BtnSelecionar = botao(PnConsulta, "BtnSelecionar", QStringLiteral("Selecionar"), 590, 478);
+    BtnClose2 = botao(PnConsulta, "BtnClose2", QStringLiteral("Fechar"), 669, 478);
     PnLogs = tela::painel(this, "PnLogs", {280, 256, 441, 281});
     PnLogs->hide();
     LblTituloLog = tela::titulo(PnLogs, "LblTituloLog", QStringLiteral("Log do Processo %s"), {2, 2, 437, 20},
@@ -341,6 +371,7 @@ void TFrmFicha::CriarLayout()
         CmbAgente, edtHistoricoPgto, edtValorPgto, btnAdicionar, LtvPgto,
         EdtAgenda1, EdtAgenda2, EdtAgenda3, EdtAgenda4, BtnSaida,
         BtnIncluir, BtnConsultar, BtnAlterar, BtnGravar, BtnCancelar, BtnLogs, BtnImprimir, BtnFechar,
+        CmbConsulta, EdtParametro, DtpData1, DtpData2, BtnConsultar2, GridProcesso, BtnSelecionar, BtnClose2,
     };
     for (int i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);

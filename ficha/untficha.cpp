@@ -101,6 +101,7 @@ TFrmFicha::TFrmFicha()
     m_pagamentos->usarLista(LtvPgto);
     CriarTabelas();
     LigarEventos();
+    CriarConsulta();
     FormCreate(this);
 }
 
@@ -326,6 +327,10 @@ void TFrmFicha::DesfazerPendentes()
 void TFrmFicha::FormDestroy(QObject*)
 {
     m_destroyed = true;
+    // The search's input handlers, attached to the parameter field at run time.
+    EdtParametroKeyPress = nullptr;
+    EdtParametroKeyUp = nullptr;
+    EdtParametroExit = nullptr;
     m_pagamentos->limpar();
     LinhasLog.clear();
     for (MemTable* t : {CdsOrcamento, CdsCaixa, CdsEstorno, CdsCartao, CdsFinanciamento}) {

@@ -13,8 +13,10 @@
 //                         the agent's history, the log panel
 //   fichaimprimir.cpp     "Imprimir": reads the ledger sheet's values (drawn by folhaficha.cpp)
 //   listapagamentos.cpp   the payment rows: LtvPgto and its five lists in step
+//   fichaconsulta.cpp     the process search panel
 // The totals table is worked out by a pure function (pagamentos/totais.h);
 // the money acts' services live in pagamentos/ (see valoresficha.h there).
+#include <functional>
 #include <memory>
 
 #include <QDate>
@@ -25,6 +27,7 @@
 #include "untpadrao.h"
 
 class QComboBox;
+class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -49,6 +52,9 @@ class DataSet;
 class DataSetModel;
 class FieldBinding;
 class MemTable;
+namespace consulta {
+class ConsultaProcessos;
+}
 namespace gravacao {
 class FichaGravacao;
 struct FichaValores;
@@ -202,6 +208,24 @@ public:
     // Hides PnLogs: "Ok" and the title bar's "X".
     void BtnOkClick();
 
+    // ---- process search (PnConsulta)
+    void BtnConsultarClick();
+    void CmbConsultaChange();
+    // Input rules of EdtParametro, attached to it by CmbConsultaChange.
+    void NoKeyPress(QObject* sender, QChar& key);
+    void NoKeyUp(QObject* sender, int key, Qt::KeyboardModifiers shift);
+    void NoExit(QObject* sender);
+    void BtnConsultar2Click();
+    void BtnSelecionarClick();
+    // Hides PnConsulta: "Fechar" and the title bar's "X".
+    void BtnClose2Click();
+    // The key-press, key-up and exit handlers of EdtParametro (empty: none).
+    std::function<void(QObject*, QChar&)> EdtParametroKeyPress;
+    std::function<void(QObject*, int, Qt::KeyboardModifiers)> EdtParametroKeyUp;
+    std::function<void(QObject*)> EdtParametroExit;
+    // Runs the searches into DtmDados->QConsulta and reads their rows in parts.
+    kolvar::consulta::ConsultaProcessos* Consulta = nullptr;
+
     // ---- in-memory tables
     kolvar::MemTable* CdsOrcamento = nullptr;
     kolvar::MemTable* CdsCaixa = nullptr;
@@ -268,6 +292,18 @@ public:
     QLabel* LblStatus = nullptr;
 
     QFrame* PnConsulta = nullptr;
+    QToolButton* BtnClose = nullptr;  // the title bar's "X"
+    QComboBox* CmbConsulta = nullptr;
+    QLineEdit* EdtParametro = nullptr;
+    QDateEdit* DtpData1 = nullptr;
+    QDateEdit* DtpData2 = nullptr;
+    QLabel* LblParametro = nullptr;  // "à" between the two dates
+    QPushButton* BtnConsultar2 = nullptr;
+    QTableView* GridProcesso = nullptr;
+    QPushButton* BtnSelecionar = nullptr;
+    QPushButton* BtnClose2 = nullptr;
+    // The search grid's rows: DtmDados->QConsulta.
+    kolvar::DataSetModel* DsConsulta = nullptr;
     QFrame* PnLogs = nullptr;
     QLabel* LblTituloLog = nullptr;  // "Log do Processo %s"
     QToolButton* BtnFecharLog = nullptr;  // the title bar's "X"
@@ -287,6 +323,8 @@ public slots:
 
 private:
     void CriarLayout();
+    // The search panel's controls and their handlers (fichaconsulta.cpp).
+    void CriarConsulta();
     void CriarTabelas();
     void LigarEventos();
     void CarregarOrcamento(const QString& data, int nro, int servico);

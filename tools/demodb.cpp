@@ -25,6 +25,7 @@
 #include "fb/script.h"
 #include "paths.h"
 #include "schema/demo.h"
+#include "schema/maintenance.h"
 #include "settings.h"
 
 namespace {
@@ -167,6 +168,13 @@ int main(int argc, char** argv)
         timer.start();
         const kolvar::schema::DemoSummary s =
             kolvar::schema::createDemo(registryName, financeName, options, registryParams, financeParams);
+        {
+            // The indexes were built on empty tables: their statistics are
+            // measured again on the filled ones, as the maintenance command does.
+            kolvar::fb::Connection filled(registryName, registryParams);
+            filled.connect();
+            kolvar::schema::refreshIndexStatistics(filled);
+        }
         say(QStringLiteral("Banco de cadastro:   %1\nBanco financeiro:    %2").arg(registryName, financeName));
         say(QStringLiteral("%1 processos, %2 linhas de orçamento, %3 pagamentos, %4 lançamentos (%5 itens), "
                            "%6 guias, %7 contas; %8 s")

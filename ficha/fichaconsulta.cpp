@@ -1,0 +1,236 @@
+// The Ficha's process search: the floating panel PnConsulta, its method
+// combo, the parameter field with the input rules each method attaches to it,
+// the grid of results (DtmDados->QConsulta, read in parts by the search
+// service) and the selection of a process into the screen.
+#include "consulta.h"
+#include "dataset/dataset_model.h"
+#include "dataset/query.h"
+#include "fronteira.h"
+#include "message_service.h"
+#include "untdados.h"
+#include "untficha.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+using kolvar::DataSetModel;
+using kolvar::Query;
+using kolvar::consulta::Gancho;
+using kolvar::consulta::Metodo;
+using kolvar::GanchoEventos;
+using kolvar::protegido;
+using kolvar::saidaDoCampo;
+
+void TFrmFicha::CriarConsulta()
+{
+    CmbConsulta->addItems(kolvar::consulta::ItensMetodo());
+    CmbConsulta->setCurrentIndex(0);
+
+    const auto clique = [this](QAbstractButton* b, void (TFrmFicha::*handler)()) {
+        connect(b, &QAbstractButton::clicked, this, [this, handler] { protegido([&] { (this->*handler)(); }); });
+    };
+    clique(BtnConsultar, &TFrmFicha::BtnConsultarClick);
+    clique(BtnConsultar2, &TFrmFicha::BtnConsultar2Click);
+    clique(BtnSelecionar, &TFrmFicha::BtnSelecionarClick);
+    clique(BtnClose2, &TFrmFicha::BtnClose2Click);
+    clique(BtnClose, &TFrmFicha::BtnClose2Click);
+    connect(CmbConsulta, &QComboBox::currentIndexChanged, this, [this] { protegido([this] { CmbConsultaChange(); }); });
+
+    // The parameter field hands its keys and its exit to whichever handlers
+    // the method attached.
+    new GanchoEventos(EdtParametro, [this](QObject* obj, QEvent* event) {
+        if (event->type() == QEvent::KeyPress && EdtParametroKeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (ke->text().isEmpty())
+                return false;
+            QChar key = ke->text().at(0);
+            EdtParametroKeyPress(obj, key);
+            return key.isNull();
+        }
+        if (event->type() == QEvent::KeyRelease && EdtParametroKeyUp) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (!ke->isAutoRepeat()) {
+                const auto handler = EdtParametroKeyUp;
+                protegido([&] { handler(obj, ke->key(), ke->modifiers()); });
+            }
+            return false;
+        }
+        if (saidaDoCampo(event) && EdtParametroExit) {
+            // The field finishes its own leave first; the check, which may
+            // put the focus back, comes after, as an exit handler.
+            QCoreApplication::sendEvent(obj, event);
+            const auto handler = EdtParametroExit;
+            protegido([&] { handler(obj); });
+            return true;
+        }
+        return false;
+    });
+
+    if (!DtmDados)
+        return;
+    Query* consulta = DtmDados->QConsulta;
+    Consulta = new kolvar::consulta::ConsultaProcessos(consulta, this);
+    // A part read from the event loop reports its errors as a handler does.
+    Consulta->DefinirProtecao([](const std::function<void()>& parte) { protegido(parte); });
+
+    DsConsulta = new DataSetModel(consulta, this);
+    DsConsulta->setObjectName(QStringLiteral("DsConsulta"));
+    DsConsulta->setColumns({
+        {QStringLiteral("LRPROCESSO_DATA"), QStringLiteral("Processo"), 0, true},
+        {QStringLiteral("LRPROCESSO_NRO"), QStringLiteral("#"), 30, true},
+        {QStringLiteral("LRFICHA"), QStringLiteral("Ficha"), 60, true},
+        {QStringLiteral("SCDESCRICAO"), QStringLiteral("Serviço"), 150, true},
+        {QStringLiteral("PRONOME"), QStringLiteral("Cliente"), 300, true},
+        {QStringLiteral("VEIPLACA"), QStringLiteral("Placa"), 70, true},
+        {QStringLiteral("MMMARCAMODELO"), QStringLiteral("Marca/Modelo"), 300, true},
+    });
+    DsConsulta->setReadOnly(true);
+    GridProcesso->setModel(DsConsulta);
+    const int larguras[] = {0, 30, 60, 150, 300, 70, 300};
+    for (int c = 0; c < 7; ++c)
+        if (larguras[c] > 0)
+            GridProcesso->setColumnWidth(c, larguras[c]);
+
+    // The grid's current row and the query's follow each other, so
+    // "Selecionar" takes the row the clerk sees selected.
+    connect(GridProcesso->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && current.row() != DtmDados->QConsulta->recNo())
+                    protegido([&] { DsConsulta->setCurrentRow(current.row()); });
+            });
+    connect(consulta, &kolvar::DataSet::currentChanged, this, [this](int row) {
+        const QModelIndex cur = GridProcesso->currentIndex();
+        if (row >= 0 && row < DsConsulta->rowCount() && (!cur.isValid() || cur.row() != row))
+            GridProcesso->setCurrentIndex(DsConsulta->index(row, cur.isValid() ? cur.column() : 0));
+    });
+}
+
+// ---------------------------------------------------------------- panel
+
+void TFrmFicha::BtnConsultarClick()
+{
+    PnConsulta->show();
+    PnConsulta->raise();
+    DtpData1->setDate(QDate::currentDate());
+    DtpData2->setDate(QDate::currentDate());
+    EdtParametro->clear();
+    if (EdtParametro->isVisible())
+        EdtParametro->setFocus();
+    else
+        DtpData1->setFocus();
+}
+
+void TFrmFicha::CmbConsultaChange()
+{
+    const std::optional<Metodo> metodo = kolvar::consulta::MetodoDoIndice(CmbConsulta->currentIndex());
+    if (!metodo)
+        return;
+    const kolvar::consulta::AjusteMetodo ajuste = kolvar::consulta::AjusteDe(*metodo);
+    EdtParametro->setVisible(!ajuste.usaDatas);
+    DtpData1->setVisible(ajuste.usaDatas);
+    LblParametro->setVisible(ajuste.usaDatas);
+    DtpData2->setVisible(ajuste.usaDatas);
+    EdtParametro->clear();
+    if (!ajuste.usaDatas)
+        EdtParametro->setMaxLength(ajuste.tamanhoMaximo);
+
+    using namespace std::placeholders;
+    if (ajuste.keyPress != Gancho::Mantido)
+        EdtParametroKeyPress = ajuste.keyPress == Gancho::Ligado
+                                   ? std::function<void(QObject*, QChar&)>(std::bind(&TFrmFicha::NoKeyPress, this, _1, _2))
+                                   : nullptr;
+    if (ajuste.keyUp != Gancho::Mantido)
+        EdtParametroKeyUp = ajuste.keyUp == Gancho::Ligado
+                                ? std::function<void(QObject*, int, Qt::KeyboardModifiers)>(
+                                      std::bind(&TFrmFicha::NoKeyUp, this, _1, _2, _3))
+                                : nullptr;
+    if (ajuste.exit != Gancho::Mantido)
+        EdtParametroExit = ajuste.exit == Gancho::Ligado
+                               ? std::function<void(QObject*)>(std::bind(&TFrmFicha::NoExit, this, _1))
+                               : nullptr;
+
+    if (EdtParametro->isVisibleTo(PnConsulta) && !ajuste.usaDatas)
+        EdtParametro->setFocus();
+    else
+        DtpData1->setFocus();
+}
+
+void TFrmFicha::NoKeyPress(QObject*, QChar& key)
+{
+    if (!kolvar::consulta::TeclaNumericaAceita(key))
+        key = QChar(0);
+}
+
+void TFrmFicha::NoKeyUp(QObject*, int key, Qt::KeyboardModifiers)
+{
+    const auto comPonto = kolvar::consulta::PontoAutomatico(EdtParametro->text(), key == Qt::Key_Backspace);
+    if (!comPonto)
+        return;
+    EdtParametro->setText(comPonto->first);
+    EdtParametro->setCursorPosition(comPonto->second);
+}
+
+void TFrmFicha::NoExit(QObject*)
+{
+    if (kolvar::consulta::ProcessoDigitadoValido(EdtParametro->text()))
+        return;
+    kolvar::mostrarErro(kolvar::consulta::MensagemProcessoInvalido());
+    if (EdtParametro->isVisible())
+        EdtParametro->setFocus();
+}
+
+// ---------------------------------------------------------------- search
+
+void TFrmFicha::BtnConsultar2Click()
+{
+    const std::optional<Metodo> metodo = kolvar::consulta::MetodoDoIndice(CmbConsulta->currentIndex());
+    if (!metodo || !Consulta)
+        return;
+    const kolvar::consulta::Comando comando =
+        kolvar::consulta::MontarConsulta(*metodo, EdtParametro->text(), DtpData1->date(), DtpData2->date());
+    switch (comando.tipo) {
+    case kolvar::consulta::Comando::Tipo::Nada:
+        return;
+    case kolvar::consulta::Comando::Tipo::Recusado:
+        kolvar::mostrarErro(comando.mensagem);
+        if (EdtParametro->isVisible())
+            EdtParametro->setFocus();
+        return;
+    case kolvar::consulta::Comando::Tipo::SemResultado:
+    case kolvar::consulta::Comando::Tipo::Executar:
+        Consulta->Executar(comando);
+        return;
+    }
+}
+
+void TFrmFicha::BtnSelecionarClick()
+{
+    Query* q = DtmDados->QConsulta;
+    // Only a search's own rows can be selected (the lookups put other
+    // statements in the same query, and close it when they are done).
+    if (!q->active() || q->recNo() < 0 || q->fieldIndex(QStringLiteral("LRPROCESSO_DATA")) < 0
+        || q->fieldIndex(QStringLiteral("LRPROCESSO_NRO")) < 0)
+        return;
+    const QString data = q->fieldByName(QStringLiteral("LRPROCESSO_DATA")).asString();
+    const int nro = q->fieldByName(QStringLiteral("LRPROCESSO_NRO")).asInteger();
+    q->close();
+    LimparCampos();
+    if (LocalizarProcesso(data, nro)) {
+        ProcessoData = data;
+        ProcessoNro = nro;
+        PnConsulta->hide();
+    }
+}
+
+void TFrmFicha::BtnClose2Click()
+{
+    PnConsulta->hide();
+}
