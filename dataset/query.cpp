@@ -127,8 +127,8 @@ int Query::fetchMore(int maxRows, int maxMs)
                 break;
             }
             rows.push_back(m_statement->row());
-            // The clock is asked every few rows: a row takes microseconds.
-            if (maxMs > 0 && rows.size() % 16 == 0 && clock.elapsed() >= maxMs)
+            // Rows of a scan can come far apart: the clock is asked at each one.
+            if (maxMs > 0 && clock.elapsed() >= maxMs)
                 break;
         }
     } catch (...) {

@@ -21,6 +21,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <memory>
+
 using kolvar::DataSetModel;
 using kolvar::Query;
 using kolvar::consulta::Gancho;
@@ -46,7 +48,8 @@ void TFrmFicha::CriarConsulta()
 
     // The parameter field hands its keys and its exit to whichever handlers
     // the method attached.
-    new GanchoEventos(EdtParametro, [this](QObject* obj, QEvent* event) {
+    auto saindo = std::make_shared<bool>(false);
+    new GanchoEventos(EdtParametro, [this, saindo](QObject* obj, QEvent* event) {
         if (event->type() == QEvent::KeyPress && EdtParametroKeyPress) {
             auto* ke = static_cast<QKeyEvent*>(event);
             if (ke->text().isEmpty())
@@ -63,10 +66,12 @@ void TFrmFicha::CriarConsulta()
             }
             return false;
         }
-        if (saidaDoCampo(event) && EdtParametroExit) {
+        if (saidaDoCampo(event) && EdtParametroExit && !*saindo) {
             // The field finishes its own leave first; the check, which may
             // put the focus back, comes after, as an exit handler.
+            *saindo = true;
             QCoreApplication::sendEvent(obj, event);
+            *saindo = false;
             const auto handler = EdtParametroExit;
             protegido([&] { handler(obj); });
             return true;
@@ -77,9 +82,9 @@ void TFrmFicha::CriarConsulta()
     if (!DtmDados)
         return;
     Query* consulta = DtmDados->QConsulta;
-    Consulta = new kolvar::consulta::ConsultaProcessos(consulta, this);
+    m_consulta = new kolvar::consulta::ConsultaProcessos(consulta, this);
     // A part read from the event loop reports its errors as a handler does.
-    Consulta->DefinirProtecao([](const std::function<void()>& parte) { protegido(parte); });
+    m_consulta->DefinirProtecao([](const std::function<void()>& parte) { protegido(parte); });
 
     DsConsulta = new DataSetModel(consulta, this);
     DsConsulta->setObjectName(QStringLiteral("DsConsulta"));
@@ -111,6 +116,17 @@ void TFrmFicha::CriarConsulta()
         if (row >= 0 && row < DsConsulta->rowCount() && (!cur.isValid() || cur.row() != row))
             GridProcesso->setCurrentIndex(DsConsulta->index(row, cur.isValid() ? cur.column() : 0));
     });
+}
+
+bool TFrmFicha::ConsultaEmAndamento() const
+{
+    return m_consulta && m_consulta->EmAndamento();
+}
+
+void TFrmFicha::DefinirParteDaConsulta(int linhas, int ms)
+{
+    if (m_consulta)
+        m_consulta->DefinirParte(linhas, ms);
 }
 
 // ---------------------------------------------------------------- panel
@@ -192,7 +208,7 @@ void TFrmFicha::NoExit(QObject*)
 void TFrmFicha::BtnConsultar2Click()
 {
     const std::optional<Metodo> metodo = kolvar::consulta::MetodoDoIndice(CmbConsulta->currentIndex());
-    if (!metodo || !Consulta)
+    if (!metodo || !m_consulta)
         return;
     const kolvar::consulta::Comando comando =
         kolvar::consulta::MontarConsulta(*metodo, EdtParametro->text(), DtpData1->date(), DtpData2->date());
@@ -206,7 +222,7 @@ void TFrmFicha::BtnConsultar2Click()
         return;
     case kolvar::consulta::Comando::Tipo::SemResultado:
     case kolvar::consulta::Comando::Tipo::Executar:
-        Consulta->Executar(comando);
+        m_consulta->Executar(comando);
         return;
     }
 }

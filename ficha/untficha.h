@@ -223,8 +223,12 @@ public:
     std::function<void(QObject*, QChar&)> EdtParametroKeyPress;
     std::function<void(QObject*, int, Qt::KeyboardModifiers)> EdtParametroKeyUp;
     std::function<void(QObject*)> EdtParametroExit;
-    // Runs the searches into DtmDados->QConsulta and reads their rows in parts.
-    kolvar::consulta::ConsultaProcessos* Consulta = nullptr;
+    // Rows of the last search are still being read into DtmDados->QConsulta
+    // (they come in parts from the event loop).
+    bool ConsultaEmAndamento() const;
+    // How much of a search one part reads (rows, milliseconds): for tests
+    // that want many parts from a few rows.
+    void DefinirParteDaConsulta(int linhas, int ms);
 
     // ---- in-memory tables
     kolvar::MemTable* CdsOrcamento = nullptr;
@@ -355,6 +359,8 @@ private:
     // a lookup, or when a new ficha is begun), for the save to compare.
     void LerProcessoCarregado();
 
+    // Runs the searches into DtmDados->QConsulta and reads their rows in parts.
+    kolvar::consulta::ConsultaProcessos* m_consulta = nullptr;
     // Writes the ficha; owns CdsCaixa and CdsEstorno.
     std::unique_ptr<kolvar::gravacao::FichaGravacao> m_gravacao;
     // What the screen loaded of the rows the save writes.

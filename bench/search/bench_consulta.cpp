@@ -42,7 +42,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "consulta.h"
+#include "regras.h"
 #include "dataset/query.h"
 #include "fb/connection.h"
 #include "fb/statement.h"
@@ -152,15 +152,19 @@ double sessaoIsql(const Banco& b, const QByteArray& entrada, QByteArray* saida =
 }
 
 // isql-fb's time per run of a statement: the wall time of a session that runs
-// it n times, less that of a session that runs nothing, over n.
+// it n times, less that of a session that runs nothing, over n. Each session
+// is the quickest of a few, so a moment of load on the machine does not count.
 double tempoIsql(const Banco& b, const QString& sql, int n)
 {
     QByteArray bloco;
     const QByteArray uma = sql.toLatin1() + ";\n";
     for (int i = 0; i < n; ++i)
         bloco += uma;
-    const double vazio = std::min(sessaoIsql(b, QByteArray()), sessaoIsql(b, QByteArray()));
-    const double cheio = sessaoIsql(b, bloco);
+    double vazio = 1e30, cheio = 1e30;
+    for (int i = 0; i < 3; ++i)
+        vazio = std::min(vazio, sessaoIsql(b, QByteArray()));
+    for (int i = 0; i < 2; ++i)
+        cheio = std::min(cheio, sessaoIsql(b, bloco));
     return std::max(0.0, cheio - vazio) / n;
 }
 
@@ -221,8 +225,9 @@ int contarLinhas(const Banco& b, const Comando& c)
 }
 
 struct Medida {
-    std::vector<double> painel, isql, pausa;
+    std::vector<double> painel, isql, pausa, pausa95;
     int linhas = -1;
+    int partes = 0;  // turns of the event loop while rows came in
 };
 
 // Writes where the data modules find the databases: LOCAL_BD.CFG with the
@@ -261,9 +266,9 @@ void liberarModulos()
 }
 
 // One search through the panel: the handler, then the event loop until every
-// row is read. Returns the time in ms; *pausa gets the longest stretch the
-// event loop went without turning while the rows came in.
-double buscarNoPainel(TFrmFicha& f, const Caso& c, double* pausa)
+// row is read. Returns the time in ms; *pausas gets every stretch the event
+// loop went without turning while the rows came in.
+double buscarNoPainel(TFrmFicha& f, const Caso& c, std::vector<double>* pausas)
 {
     f.CmbConsulta->setCurrentIndex(int(c.metodo));
     if (c.metodo == Metodo::DataCadastro) {
@@ -276,7 +281,7 @@ double buscarNoPainel(TFrmFicha& f, const Caso& c, double* pausa)
 
     // A zero timer turns once per pass of the event loop: the gaps between
     // its turns are how long the screen stood still.
-    double maiorPausa = 0;
+    std::vector<double> gaps;
     Clock::time_point ultima;
     bool medindo = false;
     QTimer sonda;
@@ -284,25 +289,24 @@ double buscarNoPainel(TFrmFicha& f, const Caso& c, double* pausa)
     QObject::connect(&sonda, &QTimer::timeout, [&] {
         const auto agora = Clock::now();
         if (medindo)
-            maiorPausa = std::max(maiorPausa, ms(agora - ultima));
+            gaps.push_back(ms(agora - ultima));
         ultima = agora;
         medindo = true;
     });
 
     const auto t0 = Clock::now();
     f.BtnConsultar2Click();
-    if (f.Consulta->EmAndamento()) {
-        QEventLoop loop;
-        QObject::connect(f.Consulta, &kolvar::consulta::ConsultaProcessos::Concluida, &loop, &QEventLoop::quit);
+    if (f.ConsultaEmAndamento()) {
         sonda.start();
-        loop.exec();
+        while (f.ConsultaEmAndamento())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         sonda.stop();
     }
     const double t = ms(Clock::now() - t0);
     // What is left to paint belongs to the search too.
     QApplication::processEvents();
-    if (pausa)
-        *pausa = maiorPausa;
+    if (pausas)
+        pausas->insert(pausas->end(), gaps.begin(), gaps.end());
     return t;
 }
 
@@ -439,9 +443,7 @@ int main(int argc, char** argv)
                     buscarNoPainel(f, c, nullptr);  // warm
                     std::vector<double> tempos, pausas;
                     for (int i = 0; i < 3; ++i) {
-                        double pausa = 0;
-                        tempos.push_back(buscarNoPainel(f, c, &pausa));
-                        pausas.push_back(pausa);
+                        tempos.push_back(buscarNoPainel(f, c, &pausas));
                         const int lidas = DtmDados->QConsulta->active() ? DtmDados->QConsulta->recordCount() : 0;
                         if (lidas != m.linhas)
                             morrer(QStringLiteral("%1: o painel leu %2 linhas, o banco tem %3")
@@ -450,7 +452,12 @@ int main(int argc, char** argv)
                                        .arg(m.linhas));
                     }
                     m.painel.push_back(median(tempos));
-                    m.pausa.push_back(*std::max_element(pausas.begin(), pausas.end()));
+                    if (!pausas.empty()) {
+                        std::sort(pausas.begin(), pausas.end());
+                        m.pausa.push_back(pausas.back());
+                        m.pausa95.push_back(pausas[pausas.size() * 95 / 100]);
+                        m.partes += int(pausas.size());
+                    }
                 }
                 f.close();
             }
@@ -460,8 +467,8 @@ int main(int argc, char** argv)
                 const QString sql = textoIsql(comandoDe(c));
                 // Enough repetitions that the statements outweigh the
                 // session's own start (about a third of a second).
-                double uma = tempoIsql(*b, sql, 3);
-                const int n = std::clamp(int(400.0 / std::max(uma, 0.5)), 3, 400);
+                const double estimativa = tempoIsql(*b, sql, 10);
+                const int n = std::clamp(int(1500.0 / std::max(estimativa, 0.3)), 5, 3000);
                 m.isql.push_back(tempoIsql(*b, sql, n));
             }
         }
@@ -470,6 +477,8 @@ int main(int argc, char** argv)
 
     // ---- report
     const auto faixa = [](const std::vector<double>& v) {
+        if (v.empty())
+            return QStringLiteral("-");
         return QStringLiteral("%1 (%2–%3)")
             .arg(median(v), 0, 'f', 2)
             .arg(*std::min_element(v.begin(), v.end()), 0, 'f', 2)
@@ -478,15 +487,16 @@ int main(int argc, char** argv)
     for (const Banco* b : {&velho, &atual}) {
         std::printf("\n== tempos em ms, mediana (mín–máx) de %d rodadas: estatísticas %s ==\n", rodadas,
                     b->nome == QLatin1String("velho") ? "como o demo as deixa" : "recalculadas");
-        std::printf("%-20s %7s %24s %24s %20s %18s\n", "caso", "linhas", "painel", "isql-fb", "painel/isql",
-                    "maior pausa");
+        std::printf("%-20s %7s %24s %24s %20s %22s %22s\n", "caso", "linhas", "painel", "isql-fb", "painel/isql",
+                    "maior pausa", "pausa p95");
         for (const Caso& c : casos) {
             const Medida& m = medidas[b->nome][c.nome];
             std::vector<double> razoes;
             for (size_t i = 0; i < m.painel.size(); ++i)
                 razoes.push_back(m.isql[i] > 0 ? m.painel[i] / m.isql[i] : 0);
-            std::printf("%-20s %7d %24s %24s %20s %18s\n", qPrintable(c.nome), m.linhas, qPrintable(faixa(m.painel)),
-                        qPrintable(faixa(m.isql)), qPrintable(faixa(razoes)), qPrintable(faixa(m.pausa)));
+            std::printf("%-20s %7d %24s %24s %20s %22s %22s\n", qPrintable(c.nome), m.linhas,
+                        qPrintable(faixa(m.painel)), qPrintable(faixa(m.isql)), qPrintable(faixa(razoes)),
+                        qPrintable(faixa(m.pausa)), qPrintable(faixa(m.pausa95)));
         }
     }
     std::printf("\n== nome: estatísticas recalculadas / como o demo as deixa (isql-fb; painel) ==\n");
