@@ -152,8 +152,6 @@ void DataSet::appendRows(std::vector<std::vector<Value>>&& rows)
     const bool notify = m_disableCount == 0;
     const int first = int(m_rows.size());
     const int last = first + int(rows.size()) - 1;
-    if (notify)
-        emit rowsAboutToBeAppended(first, last);
     m_rows.reserve(m_rows.size() + rows.size());
     for (auto& r : rows) {
         r.resize(m_defs.size());

@@ -109,10 +109,9 @@ signals:
     // The current row moved.
     void currentChanged(int row);
     void stateChanged(kolvar::DataSet::State state);
-    // Rows first..last are about to be added at the end / have been added (a
-    // result read in parts, see Query::openIncremental). Views insert rows
-    // instead of resetting, so the clerk's place in a grid is kept.
-    void rowsAboutToBeAppended(int first, int last);
+    // Rows first..last have been added at the end (a result read in parts,
+    // see Query::openIncremental). Views insert rows instead of resetting, so
+    // the clerk's place in a grid is kept.
     void rowsAppended(int first, int last);
 
 protected:

@@ -2,6 +2,8 @@
 
 #include "fb/error.h"
 
+#include <QTimer>
+
 namespace kolvar {
 
 DataSetModel::DataSetModel(DataSet* dataSet, QObject* parent) : QAbstractTableModel(parent), m_dataSet(dataSet)
@@ -12,15 +14,49 @@ DataSetModel::DataSetModel(DataSet* dataSet, QObject* parent) : QAbstractTableMo
             emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
     });
     // Rows read in parts come in at the end: the view keeps its place.
-    connect(dataSet, &DataSet::rowsAboutToBeAppended, this,
-            [this](int first, int last) { beginInsertRows(QModelIndex(), first, last); });
-    connect(dataSet, &DataSet::rowsAppended, this, [this] { endInsertRows(); });
+    connect(dataSet, &DataSet::rowsAppended, this, &DataSetModel::rowsAppended);
+    m_shownRows = dataSet->active() ? dataSet->recordCount() : 0;
 }
 
 void DataSetModel::reset()
 {
     beginResetModel();
+    m_shownRows = m_dataSet && m_dataSet->active() ? m_dataSet->recordCount() : 0;
     endResetModel();
+}
+
+void DataSetModel::setAppendInterval(int ms)
+{
+    m_appendInterval = std::max(0, ms);
+    if (m_appendInterval > 0 && !m_appendTimer) {
+        m_appendTimer = new QTimer(this);
+        m_appendTimer->setSingleShot(true);
+        connect(m_appendTimer, &QTimer::timeout, this, &DataSetModel::showAppendedRows);
+    }
+}
+
+void DataSetModel::rowsAppended()
+{
+    if (m_appendInterval == 0 || m_shownRows == 0 || !m_lastShown.isValid()
+        || m_lastShown.elapsed() >= m_appendInterval) {
+        showAppendedRows();
+        return;
+    }
+    if (!m_appendTimer->isActive())
+        m_appendTimer->start(int(std::max<qint64>(1, m_appendInterval - m_lastShown.elapsed())));
+}
+
+void DataSetModel::showAppendedRows()
+{
+    if (m_appendTimer)
+        m_appendTimer->stop();
+    const int rows = m_dataSet && m_dataSet->active() ? m_dataSet->recordCount() : 0;
+    if (rows <= m_shownRows)
+        return;
+    beginInsertRows(QModelIndex(), m_shownRows, rows - 1);
+    m_shownRows = rows;
+    endInsertRows();
+    m_lastShown.restart();
 }
 
 void DataSetModel::setColumns(const std::vector<Column>& columns)
@@ -52,7 +88,8 @@ int DataSetModel::rowCount(const QModelIndex& parent) const
     if (parent.isValid() || !m_dataSet || !m_dataSet->active())
         return 0;
     // An unposted new row is shown too (the clerk is typing into it).
-    return m_dataSet->recordCount() + (m_dataSet->state() == DataSet::State::Insert ? 1 : 0);
+    return std::min(m_shownRows, m_dataSet->recordCount())
+           + (m_dataSet->state() == DataSet::State::Insert ? 1 : 0);
 }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const

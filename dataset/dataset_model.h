@@ -7,9 +7,12 @@
 #include <functional>
 #include <optional>
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
 #include <QBrush>
 #include <QFont>
 #include <QPointer>
+
+class QTimer;
 
 #include "dataset.h"
 #include "kolvar_dataset_views_export.h"
@@ -45,6 +48,14 @@ public:
     bool readOnly() const { return m_readOnly; }
     void setCellStyler(CellStyler styler) { m_styler = std::move(styler); }
 
+    // Rows a dataset adds at its end while it is read in parts reach the
+    // views at most every `ms` milliseconds (the first ones at once), so a
+    // grid repaints a few times a second instead of after every part. 0 (the
+    // default): at once.
+    void setAppendInterval(int ms);
+    // Shows the added rows that are still waiting (the reading has ended).
+    void showAppendedRows();
+
     DataSet* dataSet() const { return m_dataSet; }
     // Makes `row` the dataset's current row (posting an edited row first).
     void setCurrentRow(int row);
@@ -66,11 +77,17 @@ signals:
 
 private:
     void reset();
+    void rowsAppended();
     QPointer<DataSet> m_dataSet;
     std::vector<Column> m_columns;
     CellStyler m_styler;
     bool m_readOnly = false;
     QString m_lastError;
+    // Rows of the dataset the views know about.
+    int m_shownRows = 0;
+    int m_appendInterval = 0;
+    QElapsedTimer m_lastShown;
+    QTimer* m_appendTimer = nullptr;
 };
 
 }  // namespace kolvar

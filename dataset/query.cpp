@@ -121,8 +121,12 @@ int Query::fetchMore(int maxRows, int maxMs)
     std::vector<std::vector<Value>> rows;
     rows.reserve(size_t(std::min(maxRows, 1024)));
     try {
+        QElapsedTimer espera;
         while (int(rows.size()) < maxRows) {
-            if (!m_statement->fetch()) {
+            espera.start();
+            const bool got = m_statement->fetch();
+            m_fetchWaitNs += espera.nsecsElapsed();
+            if (!got) {
                 m_fetching = false;
                 break;
             }
@@ -148,6 +152,7 @@ void Query::doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>&
 {
     requireTransaction("open");
     m_fetching = false;
+    m_fetchWaitNs = 0;
     ++m_openSerial;
     m_statement->open();
     try {

@@ -70,6 +70,10 @@ public:
     bool fetching() const { return m_fetching; }
     // Changes at every open.
     uint64_t openSerial() const { return m_openSerial; }
+    // Time spent waiting on the database for the rows read in parts since
+    // the last open, in nanoseconds (what a benchmark subtracts to see the
+    // screen's own share of a part).
+    int64_t fetchWaitNs() const { return m_fetchWaitNs; }
 
     // Runs a statement that returns no rows (insert, update, delete, execute
     // procedure) in the query's transaction. Returns the rows affected.
@@ -111,6 +115,7 @@ private:
     QHash<QString, bool> m_requiredOverrides;
     int64_t m_rowsAffected = 0;
     uint64_t m_openSerial = 0;
+    int64_t m_fetchWaitNs = 0;
     bool m_incrementalOpen = false;
     bool m_fetching = false;
 };

@@ -98,6 +98,11 @@ void TFrmFicha::CriarConsulta()
         {QStringLiteral("MMMARCAMODELO"), QStringLiteral("Marca/Modelo"), 300, true},
     });
     DsConsulta->setReadOnly(true);
+    // A long result reaches the grid a few times a second while it is read,
+    // and whole when the reading ends.
+    DsConsulta->setAppendInterval(100);
+    connect(m_consulta, &kolvar::consulta::ConsultaProcessos::Concluida, DsConsulta,
+            &DataSetModel::showAppendedRows);
     GridProcesso->setModel(DsConsulta);
     const int larguras[] = {0, 30, 60, 150, 300, 70, 300};
     for (int c = 0; c < 7; ++c)

@@ -41,6 +41,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTableView>
 
 #include "regras.h"
 #include "dataset/query.h"
@@ -225,7 +226,7 @@ int contarLinhas(const Banco& b, const Comando& c)
 }
 
 struct Medida {
-    std::vector<double> painel, isql, pausa, pausa95;
+    std::vector<double> painel, isql, pausa, pausaComEspera;
     int linhas = -1;
     int partes = 0;  // turns of the event loop while rows came in
 };
@@ -268,7 +269,8 @@ void liberarModulos()
 // One search through the panel: the handler, then the event loop until every
 // row is read. Returns the time in ms; *pausas gets every stretch the event
 // loop went without turning while the rows came in.
-double buscarNoPainel(TFrmFicha& f, const Caso& c, std::vector<double>* pausas)
+double buscarNoPainel(TFrmFicha& f, const Caso& c, std::vector<double>* pausas,
+                      std::vector<double>* pausasComEspera = nullptr)
 {
     f.CmbConsulta->setCurrentIndex(int(c.metodo));
     if (c.metodo == Metodo::DataCadastro) {
@@ -281,15 +283,23 @@ double buscarNoPainel(TFrmFicha& f, const Caso& c, std::vector<double>* pausas)
 
     // A zero timer turns once per pass of the event loop: the gaps between
     // its turns are how long the screen stood still.
-    std::vector<double> gaps;
+    std::vector<double> gaps, gapsComEspera;
     Clock::time_point ultima;
+    int64_t esperaAnterior = 0;
+    kolvar::Query* q = DtmDados->QConsulta;
     bool medindo = false;
     QTimer sonda;
     sonda.setInterval(0);
     QObject::connect(&sonda, &QTimer::timeout, [&] {
         const auto agora = Clock::now();
-        if (medindo)
-            gaps.push_back(ms(agora - ultima));
+        // The part's own time: the stretch less what it waited on the server
+        // for the next rows (isql-fb waits for them too).
+        const int64_t espera = q->fetchWaitNs();
+        if (medindo) {
+            gaps.push_back(ms(agora - ultima) - double(espera - esperaAnterior) / 1e6);
+            gapsComEspera.push_back(ms(agora - ultima));
+        }
+        esperaAnterior = espera;
         ultima = agora;
         medindo = true;
     });
@@ -297,6 +307,7 @@ double buscarNoPainel(TFrmFicha& f, const Caso& c, std::vector<double>* pausas)
     const auto t0 = Clock::now();
     f.BtnConsultar2Click();
     if (f.ConsultaEmAndamento()) {
+        esperaAnterior = q->fetchWaitNs();
         sonda.start();
         while (f.ConsultaEmAndamento())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -307,6 +318,8 @@ double buscarNoPainel(TFrmFicha& f, const Caso& c, std::vector<double>* pausas)
     QApplication::processEvents();
     if (pausas)
         pausas->insert(pausas->end(), gaps.begin(), gaps.end());
+    if (pausasComEspera)
+        pausasComEspera->insert(pausasComEspera->end(), gapsComEspera.begin(), gapsComEspera.end());
     return t;
 }
 
@@ -331,7 +344,11 @@ int main(int argc, char** argv)
                                         QStringLiteral("5"));
     const QCommandLineOption optServidor(QStringLiteral("servidor"), QStringLiteral("Servidor Firebird."),
                                          QStringLiteral("HOST"), QStringLiteral("127.0.0.1"));
-    parser.addOptions({optPasta, optProcessos, optRodadas, optServidor});
+    const QCommandLineOption optCaso(QStringLiteral("caso"), QStringLiteral("Só os casos que contêm este texto."),
+                                     QStringLiteral("TEXTO"));
+    const QCommandLineOption optSoPainel(QStringLiteral("so-painel"),
+                                         QStringLiteral("Só o painel, nas estatísticas recalculadas (para um perfil)."));
+    parser.addOptions({optPasta, optProcessos, optRodadas, optServidor, optCaso, optSoPainel});
     parser.process(app);
     if (!parser.isSet(optPasta))
         morrer(QStringLiteral("--pasta é obrigatório"));
@@ -406,9 +423,81 @@ int main(int argc, char** argv)
         };
         std::printf("%lld processos; processo de referência %s\n", static_cast<long long>(n), qPrintable(processo));
     }
+    if (parser.isSet(optCaso)) {
+        const QString filtro = parser.value(optCaso);
+        casos.erase(std::remove_if(casos.begin(), casos.end(), [&](const Caso& c) { return !c.nome.contains(filtro); }),
+                    casos.end());
+    }
     const auto comandoDe = [](const Caso& c) {
         return kolvar::consulta::MontarConsulta(c.metodo, c.texto, c.data1, c.data2);
     };
+    if (qEnvironmentVariableIsSet("BENCH_LITERAL")) {
+        for (const Banco* b : {&velho, &atual}) {
+            kolvar::fb::Connection con(b->remoto(), parametrosServidor());
+            con.connect();
+            kolvar::fb::Transaction t(&con, {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
+                                             QStringLiteral("nowait")});
+            t.start();
+            for (const Caso& c : casos) {
+                const Comando cmd = comandoDe(c);
+                std::vector<double> comParam, literal;
+                for (int i = 0; i < rodadas; ++i) {
+                    for (int modo = 0; modo < 2; ++modo) {
+                        kolvar::fb::Statement st(&con, &t);
+                        if (modo == 0) {
+                            st.sql().setLines(cmd.linhas);
+                            for (const auto& [nome, valor] : cmd.parametros)
+                                st.setParam(nome, valor);
+                        } else {
+                            st.sql().setText(textoIsql(cmd));
+                        }
+                        const auto t0 = Clock::now();
+                        st.open();
+                        while (st.fetch()) {
+                        }
+                        (modo == 0 ? comParam : literal).push_back(ms(Clock::now() - t0));
+                    }
+                }
+                std::printf("%s %-20s parâmetro %.1f ms, literal %.1f ms\n", qPrintable(b->nome), qPrintable(c.nome),
+                            median(comParam), median(literal));
+            }
+        }
+        return 0;
+    }
+    if (parser.isSet(optSoPainel)) {
+        configurar(raiz.path(), programa.path(), QFileInfo(atual.arquivo).path() + QLatin1Char('/'), financeiro);
+        criarModulos();
+        {
+            TFrmFicha f;
+            f.show();
+            f.BtnConsultarClick();
+            for (const Caso& c : casos) {
+                std::vector<double> tempos, pausas, comEspera;
+                for (int i = 0; i < rodadas; ++i)
+                    tempos.push_back(buscarNoPainel(f, c, &pausas, &comEspera));
+                std::sort(pausas.begin(), pausas.end());
+                std::sort(comEspera.begin(), comEspera.end());
+                std::printf("%-20s painel %.2f ms (mín %.2f); %zu voltas do laço; maior pausa própria %.2f ms, "
+                            "com a espera pelo servidor %.2f ms\n",
+                            qPrintable(c.nome), median(tempos), *std::min_element(tempos.begin(), tempos.end()),
+                            pausas.size(), pausas.empty() ? 0.0 : pausas.back(),
+                            comEspera.empty() ? 0.0 : comEspera.back());
+                if (!pausas.empty())
+                    std::printf("    pausa própria: mediana %.2f, p90 %.2f ms\n", pausas[pausas.size() / 2],
+                                pausas[pausas.size() * 9 / 10]);
+                std::vector<double> pinturas;
+                for (int i = 0; i < 10; ++i) {
+                    const auto t0 = Clock::now();
+                    f.GridProcesso->viewport()->repaint();
+                    pinturas.push_back(ms(Clock::now() - t0));
+                }
+                std::printf("    pintar a grade: mediana %.2f ms\n", median(pinturas));
+            }
+            f.close();
+        }
+        liberarModulos();
+        return 0;
+    }
 
     // ---- plans, fetches and row counts (once)
     std::map<QString, std::map<QString, Medida>> medidas;  // banco -> caso -> medida
@@ -441,9 +530,9 @@ int main(int argc, char** argv)
                 for (const Caso& c : casos) {
                     Medida& m = medidas[b->nome][c.nome];
                     buscarNoPainel(f, c, nullptr);  // warm
-                    std::vector<double> tempos, pausas;
+                    std::vector<double> tempos, pausas, comEspera;
                     for (int i = 0; i < 3; ++i) {
-                        tempos.push_back(buscarNoPainel(f, c, &pausas));
+                        tempos.push_back(buscarNoPainel(f, c, &pausas, &comEspera));
                         const int lidas = DtmDados->QConsulta->active() ? DtmDados->QConsulta->recordCount() : 0;
                         if (lidas != m.linhas)
                             morrer(QStringLiteral("%1: o painel leu %2 linhas, o banco tem %3")
@@ -455,7 +544,7 @@ int main(int argc, char** argv)
                     if (!pausas.empty()) {
                         std::sort(pausas.begin(), pausas.end());
                         m.pausa.push_back(pausas.back());
-                        m.pausa95.push_back(pausas[pausas.size() * 95 / 100]);
+                        m.pausaComEspera.push_back(*std::max_element(comEspera.begin(), comEspera.end()));
                         m.partes += int(pausas.size());
                     }
                 }
@@ -488,7 +577,7 @@ int main(int argc, char** argv)
         std::printf("\n== tempos em ms, mediana (mín–máx) de %d rodadas: estatísticas %s ==\n", rodadas,
                     b->nome == QLatin1String("velho") ? "como o demo as deixa" : "recalculadas");
         std::printf("%-20s %7s %24s %24s %20s %22s %22s\n", "caso", "linhas", "painel", "isql-fb", "painel/isql",
-                    "maior pausa", "pausa p95");
+                    "maior pausa própria", "com espera");
         for (const Caso& c : casos) {
             const Medida& m = medidas[b->nome][c.nome];
             std::vector<double> razoes;
@@ -496,7 +585,7 @@ int main(int argc, char** argv)
                 razoes.push_back(m.isql[i] > 0 ? m.painel[i] / m.isql[i] : 0);
             std::printf("%-20s %7d %24s %24s %20s %22s %22s\n", qPrintable(c.nome), m.linhas,
                         qPrintable(faixa(m.painel)), qPrintable(faixa(m.isql)), qPrintable(faixa(razoes)),
-                        qPrintable(faixa(m.pausa)), qPrintable(faixa(m.pausa95)));
+                        qPrintable(faixa(m.pausa)), qPrintable(faixa(m.pausaComEspera)));
         }
     }
     std::printf("\n== nome: estatísticas recalculadas / como o demo as deixa (isql-fb; painel) ==\n");

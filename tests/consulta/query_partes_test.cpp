@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include "dataset/dataset_model.h"
 #include "dataset/query.h"
@@ -85,6 +86,35 @@ TEST_F(QueryEmPartes, LinhasChegamAoFimEAGradeAsInsere)
     q->open();
     EXPECT_FALSE(q->fetching());
     EXPECT_EQ(q->recordCount(), 250);
+}
+
+TEST_F(QueryEmPartes, AGradeRecebeAsLinhasAosPoucos)
+{
+    DataSetModel model(q.get());
+    model.setColumns({{QStringLiteral("N"), QStringLiteral("N")}});
+    model.setAppendInterval(60000);
+    q->openIncremental();
+    EXPECT_EQ(q->fetchMore(100), 100);
+    EXPECT_EQ(model.rowCount(), 100);  // the first rows at once
+    EXPECT_EQ(q->fetchMore(100), 100);
+    EXPECT_EQ(model.rowCount(), 100);  // the next ones wait for the interval
+    EXPECT_EQ(q->recordCount(), 200);
+    QSignalSpy inseridas(&model, &QAbstractItemModel::rowsInserted);
+    q->fetchMore(1000);
+    model.showAppendedRows();  // the reading ended
+    EXPECT_EQ(model.rowCount(), 250);
+    ASSERT_EQ(inseridas.count(), 1);
+    EXPECT_EQ(inseridas[0][1].toInt(), 100);
+    EXPECT_EQ(inseridas[0][2].toInt(), 249);
+
+    // With a short interval the waiting rows come by themselves.
+    q->close();
+    model.setAppendInterval(20);
+    q->openIncremental();
+    q->fetchMore(10);
+    q->fetchMore(10);
+    EXPECT_EQ(model.rowCount(), 10);
+    QTRY_COMPARE(model.rowCount(), 20);
 }
 
 TEST_F(QueryEmPartes, FecharOuReabrirEncerraALeitura)
