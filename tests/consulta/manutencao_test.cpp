@@ -17,6 +17,7 @@
 #include "schema/demo.h"
 #include "schema/maintenance.h"
 #include "schema/schema.h"
+#include "side_connection.h"
 #include "temp_root.h"
 
 using namespace kolvar;
@@ -24,51 +25,26 @@ using consulta::Metodo;
 
 namespace {
 
-const QStringList kEmbutido = {QStringLiteral("user_name=SYSDBA")};
-const QStringList kTpb = {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")};
+const QStringList kEmbutido = test::embeddedParams();
 
-// Statements run and committed in a transaction of their own.
-class Banco {
+// The test's own connection, with what these tests read of the catalog.
+class Banco : public test::SideConnection {
 public:
-    explicit Banco(const QString& nome) : m_con(nome, kEmbutido) { m_con.connect(); }
-    fb::Connection& conexao() { return m_con; }
+    using SideConnection::SideConnection;
 
-    void exec(const QString& sql)
-    {
-        fb::Transaction t(&m_con, kTpb);
-        t.start();
-        {
-            fb::Statement st(&m_con, &t);
-            st.sql().setText(sql);
-            st.execute();
-        }
-        t.commit();
-    }
-    std::vector<std::vector<fb::Value>> linhas(const QString& sql)
-    {
-        fb::Transaction t(&m_con, kTpb);
-        t.start();
-        std::vector<std::vector<fb::Value>> r;
-        fb::Statement st(&m_con, &t);
-        st.sql().setText(sql);
-        st.open();
-        while (st.fetch())
-            r.push_back(st.row());
-        return r;
-    }
     double estatistica(const QString& indice)
     {
-        const auto r = linhas(QStringLiteral("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'")
-                                  .arg(indice));
-        return r.empty() ? -1 : r[0][0].toDouble();
+        const fb::Value v = scalar(QStringLiteral("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = :I"),
+                                   {indice});
+        return v.isNull() ? -1 : v.toDouble();
     }
     // The plan of a search method's own statement.
     QString plano(Metodo metodo, const QString& texto, const QDate& dia = QDate(2026, 12, 1))
     {
         const consulta::Comando c = consulta::MontarConsulta(metodo, texto, dia, dia);
-        fb::Transaction t(&m_con, kTpb);
+        fb::Transaction t(&connection(), test::kTpb);
         t.start();
-        fb::Statement st(&m_con, &t);
+        fb::Statement st(&connection(), &t);
         st.sql().setLines(c.linhas);
         return st.plan();
     }
@@ -76,7 +52,7 @@ public:
     std::map<QString, QString> indices()
     {
         std::map<QString, QString> r;
-        for (const auto& l : linhas(QStringLiteral(
+        for (const auto& l : rows(QStringLiteral(
                  "SELECT TRIM(I.RDB$INDEX_NAME), TRIM(I.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME), "
                  "CAST(I.RDB$EXPRESSION_SOURCE AS VARCHAR(200)) FROM RDB$INDICES I "
                  "LEFT JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME AND S.RDB$FIELD_POSITION = 0 "
@@ -84,9 +60,7 @@ public:
             r[l[0].toString()] = l[1].toString() + QLatin1Char(':') + (l[2].isNull() ? l[3].toString() : l[2].toString());
         return r;
     }
-
-private:
-    fb::Connection m_con;
+    fb::Connection& conexao() { return connection(); }
 };
 
 // A demo registry of a few hundred processes, its indexes built on empty
