@@ -4,6 +4,7 @@
 // service) and the selection of a process into the screen.
 #include "consulta.h"
 #include "dataset/dataset_model.h"
+#include "dataset/memtable.h"
 #include "dataset/query.h"
 #include "fronteira.h"
 #include "message_service.h"
@@ -242,13 +243,45 @@ void TFrmFicha::BtnSelecionarClick()
         return;
     const QString data = q->fieldByName(QStringLiteral("LRPROCESSO_DATA")).asString();
     const int nro = q->fieldByName(QStringLiteral("LRPROCESSO_NRO")).asInteger();
+
+    // The process on screen keeps its pending work to itself: saved or
+    // dropped now (asked as when the screen closes), never committed later by
+    // the next process's save. Whatever is still open in the transactions
+    // without showing on the screen is A's too, and goes.
+    const TCadState estado = m_cadState;
+    if (!ResolverAlteracoesPendentes())
+        return;
+    DesfazerPendentes();
     q->close();
-    LimparCampos();
-    if (LocalizarProcesso(data, nro)) {
+    if (CarregarProcessoCompleto(data, nro)) {
         ProcessoData = data;
         ProcessoNro = nro;
         PnConsulta->hide();
+    } else if (ProcessoData.size() <= 8 && !ProcessoData.trimmed().isEmpty() && ProcessoNro > 0) {
+        // Gone since the search: the screen shows its own process again, as
+        // the databases hold it, rather than an empty ficha under its key.
+        CarregarProcessoCompleto(ProcessoData, ProcessoNro);
     }
+    // Selecting does not change the editing state (a save asked for above
+    // ends the editing; the clerk goes on editing the process now shown).
+    if (m_cadState != estado && LblProcesso->text() != QStringLiteral("-----"))
+        SetCadState(estado);
+}
+
+bool TFrmFicha::CarregarProcessoCompleto(const QString& data, int nro)
+{
+    LimparCampos();
+    // What clearing leaves alone, back to what a newly opened screen has: the
+    // posting being taken, the change-log lines, and the budget rows (the
+    // lookup reuses rows left at zero, so another process's items would stay
+    // on this one's budget and be stored with it).
+    SetCodLcto(0);
+    SetCodUnid(0);
+    LinhasLog.clear();
+    if (CdsOrcamento->active() && !CdsOrcamento->isEmpty())
+        CdsOrcamento->emptyDataSet();
+    m_processoCarregado = false;
+    return LocalizarProcesso(data, nro);
 }
 
 void TFrmFicha::BtnClose2Click()

@@ -329,6 +329,9 @@ private:
     void CriarLayout();
     // The search panel's controls and their handlers (fichaconsulta.cpp).
     void CriarConsulta();
+    // Loads a process on a screen that may show another one, as completely
+    // as opening the screen on it; false when it does not exist.
+    bool CarregarProcessoCompleto(const QString& data, int nro);
     void CriarTabelas();
     void LigarEventos();
     void CarregarOrcamento(const QString& data, int nro, int servico);

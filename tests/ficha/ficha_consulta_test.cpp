@@ -13,13 +13,19 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include "dataset/dataset_model.h"
 #include "dataset/query.h"
 #include "keys.h"
 #include "scenario.h"
 #include "side_connection.h"
+#include "dataset/memtable.h"
 #include "untdados.h"
+#include "untfinancelink.h"
+#include "dateedit.h"
+#include "message_service.h"
 #include "untficha.h"
 
 namespace kolvar::test {
@@ -341,7 +347,8 @@ TEST_F(ConsultaTest, SelecionarAbreOProcessoEGravarGuardaNaChaveDele)
     f->BtnConsultar2Click();
     ASSERT_EQ(achados(f), Chaves({"20261215.2"}));
 
-    f->BtnSelecionarClick();
+    f->BtnSelecionarClick();  // nothing changed on the first one: nothing asked
+    EXPECT_TRUE(m_msgs->questions().empty());
     EXPECT_FALSE(f->PnConsulta->isVisible());
     EXPECT_FALSE(DtmDados->QConsulta->active());
     EXPECT_EQ(f->LblProcesso->text(), QStringLiteral("20261215.2"));
@@ -370,6 +377,191 @@ TEST_F(ConsultaTest, SelecionarAbreOProcessoEGravarGuardaNaChaveDele)
                                            "LCOPROCESSO_DATA = '20261214'"))
                   .toInt(),
               0);
+}
+
+// What the clerk sees of the screen's process, for comparing two screens.
+QStringList tela(TFrmFicha* f)
+{
+    QStringList t = {f->LblProcesso->text(), f->LblFicha->text(), f->LblLoja->text(), f->edtObservacao->text(),
+                     f->BtnDtComisLoja->text(), f->dtpDut->Text(), f->edtdata->Text(), f->edtValor->text(),
+                     f->edtHistoricoPgto->text(), f->NomeLoja(), f->Placa(), f->NomeProprietario(),
+                     QString::number(f->CodLoja()), QString::number(f->LtvPgto->topLevelItemCount())};
+    for (QLabel* l : {f->LblLojaOrc, f->LblLojaRec, f->LblLojaARec, f->LblLojaDeb, f->LblLojaCred, f->LblClienteOrc,
+                      f->LblClienteRec, f->LblClienteARec, f->LblClienteDeb, f->LblClienteCred})
+        t << l->text();
+    kolvar::MemTable* orc = f->CdsOrcamento;
+    for (int row = 0; row < orc->recordCount(); ++row)
+        t << orc->valueAt(row, orc->fieldIndex(QStringLiteral("SERVICO"))).toString() + QLatin1Char('=')
+                 + orc->valueAt(row, orc->fieldIndex(QStringLiteral("VALOR_LOJA"))).toString() + QLatin1Char('/')
+                 + orc->valueAt(row, orc->fieldIndex(QStringLiteral("VALOR_CLIENTE"))).toString();
+    return t;
+}
+
+class SelecionarOutroTest : public ConsultaTest {
+protected:
+    void seed() override
+    {
+        ConsultaTest::seed();
+        // A: dates, debits, the shop's commission date, a stored budget and
+        // a payment. B: no complement, no shop, the standard budget.
+        m_reg->exec(QStringLiteral(
+            "INSERT INTO LCRENAVAM_COMPLEMENTO (LCOPROCESSO_DATA, LCOPROCESSO_NRO, LCODATA_DUT, LCOVALOR, "
+            "LCODEBITO_LOJA, LCODEBITO_CLIENTE, LCODATA_COMISSAO_LOJA) "
+            "VALUES ('20261214', 1, '2026-12-02', 12.5, 30, 20, '2026-12-10')"));
+        Process a;
+        a.data = QStringLiteral("20261214");
+        m_scenario->budgetRow(a, 1, "0", "100");
+        m_scenario->budgetRow(a, 5, "50", "0");
+        m_scenario->payment(a, {0, "C", "60"});
+        m_reg->exec(QStringLiteral("UPDATE LCRENAVAM SET LRLOJA = NULL WHERE LRPROCESSO_DATA = '20261215' "
+                                   "AND LRPROCESSO_NRO = 2"));
+    }
+
+    // The screen on A, the panel on B's ficha.
+    TFrmFicha* naTelaABuscarB()
+    {
+        TFrmFicha* f = abrir(QStringLiteral("20261214"), 1);
+        EXPECT_EQ(f->CadState(), csEdit);
+        f->BtnConsultarClick();
+        f->CmbConsulta->setCurrentIndex(Ficha);
+        f->EdtParametro->setText(QStringLiteral("78"));
+        f->BtnConsultar2Click();
+        EXPECT_EQ(achados(f), Chaves({"20261215.2"}));
+        return f;
+    }
+
+    // A change of A's waiting in each open transaction, as the money
+    // operations leave theirs: a posting in the finance database and a row
+    // on the registry's shared transaction.
+    void trabalhoPendenteEmA()
+    {
+        Query* f = DtmFinanceLink->QConsulta;
+        f->close();
+        f->sql().clear();
+        f->sql() << QStringLiteral("INSERT INTO FIN_LANCAMENTO (FLCCODIGO, FLCUNIDADE, FLCDATA, FLCHISTORICO, "
+                                   "FCFCODIGO) VALUES (9001, 0, CURRENT_TIMESTAMP, 'PENDENTE DE A', 1)");
+        f->execSql();
+        Query* r = DtmDados->QPesquisa;  // QConsulta holds the search's rows
+        r->close();
+        r->sql().clear();
+        r->sql() << QStringLiteral("INSERT INTO LCRENAVAM_PENDENCIA (LPPROCESSO_DATA, LPPROCESSO_NRO, LPINDICE, "
+                                   "LPDESCRICAO) VALUES ('20261214', 1, 99, 'PENDENTE DE A')");
+        r->execSql();
+    }
+    int postagensPendentesDeA() { return m_fin->scalar(QStringLiteral("SELECT COUNT(*) FROM FIN_LANCAMENTO WHERE FLCCODIGO = 9001")).toInt(); }
+    QString caixaDeA()
+    {
+        return m_reg->scalar(QStringLiteral("SELECT LPDESCRICAO FROM LCRENAVAM_PENDENCIA WHERE LPPROCESSO_DATA = "
+                                           "'20261214' AND LPINDICE = 99")).toString();
+    }
+};
+
+TEST_F(SelecionarOutroTest, OSegundoProcessoChegaComoSeATelaAbrisseNele)
+{
+    TFrmFicha* f = naTelaABuscarB();
+    ASSERT_EQ(f->edtObservacao->text(), QStringLiteral("OBS 20261214.1"));
+    ASSERT_EQ(f->BtnDtComisLoja->text(), QStringLiteral("10/12/2026"));
+    ASSERT_EQ(f->LblLojaDeb->text(), QStringLiteral("30,00"));
+    f->BtnSelecionarClick();
+    EXPECT_TRUE(m_msgs->questions().empty());  // A was not changed
+    EXPECT_EQ(f->LblProcesso->text(), QStringLiteral("20261215.2"));
+    EXPECT_EQ(f->CadState(), csEdit);
+    const QStringList selecionado = tela(f);
+
+    // The same process on a screen opened on it.
+    m_ficha.reset();
+    TFrmFicha* nova = abrir(QStringLiteral("20261215"), 2);
+    EXPECT_EQ(selecionado, tela(nova));
+    EXPECT_EQ(nova->edtObservacao->text(), QStringLiteral("OBS 20261215.2"));
+    EXPECT_EQ(nova->BtnDtComisLoja->text(), QStringLiteral("__/__/____"));
+    EXPECT_EQ(nova->LblLojaDeb->text(), QStringLiteral("0,00"));
+}
+
+TEST_F(SelecionarOutroTest, SimGravaOPrimeiroENadaDeleVaiNaGravacaoDoSegundo)
+{
+    TFrmFicha* f = naTelaABuscarB();
+    f->edtObservacao->setText(QStringLiteral("MUDOU EM A"));
+    trabalhoPendenteEmA();
+    m_msgs->answerYesNoCancel(Resposta::Sim);
+    f->BtnSelecionarClick();
+    EXPECT_EQ(f->LblProcesso->text(), QStringLiteral("20261215.2"));
+    EXPECT_EQ(f->CadState(), csEdit);  // still editing, now B
+    // A's work went with A's save.
+    EXPECT_EQ(m_reg->scalar(QStringLiteral("SELECT LROBSERVACAO FROM LCRENAVAM WHERE LRPROCESSO_DATA = '20261214'"))
+                  .toString(),
+              QStringLiteral("MUDOU EM A"));
+    EXPECT_EQ(postagensPendentesDeA(), 1);
+    EXPECT_EQ(caixaDeA(), QStringLiteral("PENDENTE DE A"));
+    EXPECT_EQ(f->edtObservacao->text(), QStringLiteral("OBS 20261215.2"));
+
+    f->BtnGravarClick();
+    EXPECT_EQ(m_reg->scalar(QStringLiteral("SELECT LROBSERVACAO FROM LCRENAVAM WHERE LRPROCESSO_DATA = '20261215' "
+                                           "AND LRPROCESSO_NRO = 2"))
+                  .toString(),
+              QStringLiteral("OBS 20261215.2"));
+    // B's stored budget is B's standard one, with nothing of A's items.
+    EXPECT_EQ(m_reg->scalar(QStringLiteral("SELECT COUNT(*) FROM LCRENAVAM_ORCAMENTO WHERE LORPROCESSO_DATA = "
+                                           "'20261215' AND LORORCAMENTO IN (1, 5)"))
+                  .toInt(),
+              0);
+}
+
+TEST_F(SelecionarOutroTest, NaoDesfazOPrimeiroAntesDoSegundo)
+{
+    TFrmFicha* f = naTelaABuscarB();
+    f->edtObservacao->setText(QStringLiteral("MUDOU EM A"));
+    trabalhoPendenteEmA();
+    m_msgs->answerYesNoCancel(Resposta::Nao);
+    f->BtnSelecionarClick();
+    EXPECT_EQ(f->LblProcesso->text(), QStringLiteral("20261215.2"));
+    f->BtnGravarClick();  // commits B's transactions: A's work must not be in them
+    EXPECT_EQ(postagensPendentesDeA(), 0);
+    EXPECT_TRUE(caixaDeA().isEmpty());
+    EXPECT_EQ(m_reg->scalar(QStringLiteral("SELECT LROBSERVACAO FROM LCRENAVAM WHERE LRPROCESSO_DATA = '20261214'"))
+                  .toString(),
+              QStringLiteral("OBS 20261214.1"));
+}
+
+TEST_F(SelecionarOutroTest, TrabalhoDeAQueNaoApareceNaTelaNaoVaiNaGravacaoDoSegundo)
+{
+    TFrmFicha* f = naTelaABuscarB();
+    trabalhoPendenteEmA();  // nothing on the screen changed: nothing is asked
+    f->BtnSelecionarClick();
+    EXPECT_TRUE(m_msgs->questions().empty());
+    EXPECT_EQ(f->LblProcesso->text(), QStringLiteral("20261215.2"));
+    f->BtnGravarClick();
+    EXPECT_EQ(postagensPendentesDeA(), 0);
+    EXPECT_TRUE(caixaDeA().isEmpty());
+}
+
+TEST_F(SelecionarOutroTest, CancelarFicaNoPrimeiroComOTrabalhoDele)
+{
+    TFrmFicha* f = naTelaABuscarB();
+    f->edtObservacao->setText(QStringLiteral("MUDOU EM A"));
+    trabalhoPendenteEmA();
+    m_msgs->answerYesNoCancel(Resposta::Cancelar);
+    f->BtnSelecionarClick();
+    EXPECT_TRUE(f->PnConsulta->isVisible());
+    EXPECT_EQ(f->LblProcesso->text(), QStringLiteral("20261214.1"));
+    EXPECT_EQ(f->edtObservacao->text(), QStringLiteral("MUDOU EM A"));
+    EXPECT_EQ(f->processoNro(), 1);
+    // Still pending, still A's: its own save commits it.
+    EXPECT_EQ(postagensPendentesDeA(), 0);
+    f->BtnGravarClick();
+    EXPECT_EQ(postagensPendentesDeA(), 1);
+    EXPECT_EQ(caixaDeA(), QStringLiteral("PENDENTE DE A"));
+}
+
+TEST_F(SelecionarOutroTest, ProcessoQueSumiuDeixaOPrimeiroNaTela)
+{
+    TFrmFicha* f = naTelaABuscarB();
+    m_reg->exec(QStringLiteral("DELETE FROM LCRENAVAM WHERE LRPROCESSO_DATA = '20261215' AND LRPROCESSO_NRO = 2"));
+    const QStringList antes = tela(f);
+    f->BtnSelecionarClick();
+    EXPECT_TRUE(f->PnConsulta->isVisible());
+    EXPECT_EQ(f->processoNro(), 1);
+    EXPECT_EQ(tela(f), antes);
+    EXPECT_EQ(f->CadState(), csEdit);
 }
 
 TEST_F(ConsultaTest, SemConsultaAbertaSelecionarNaoFazNada)
