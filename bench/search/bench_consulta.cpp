@@ -4,7 +4,9 @@
 // built on empty tables, every selectivity 0) and recomputed (what
 // kolvar-manutencao estatisticas does).
 //
-//   bench_consulta --pasta DIR [--processos 100000] [--rodadas 5] [--servidor 127.0.0.1]
+//   bench_consulta --pasta DIR [--processos 100000] [--rodadas 5] [--servidor 127.0.0.1] [--caso TEXTO]
+//   bench_consulta --pasta DIR --so-painel [--caso TEXTO]   the panel alone, for a profile
+//   bench_consulta --pasta DIR --literal                     parameters against values in the text
 //
 // DIR keeps the databases between runs (making them takes minutes):
 //   DIR/velho/DB_KOLVAR.GDB  statistics as filled      DIR/DB_QUORVO.FDB
@@ -14,13 +16,15 @@
 //
 // For every search method it prints, per database: the panel's time (the
 // search handler until every row is in the grid's query, the grid shown and
-// painted offscreen), isql-fb's time to run and fetch the same statement
-// (with its parameters written in) measured as the growth of an isql-fb
-// session's wall time per repetition of the statement, their ratio (goal at
-// most 1.2), the plans of both, isql's fetches, the panel's longest stall of
-// the event loop while the rows came in (a frame is 16.7 ms), and the
-// stale/fresh ratio of the name searches (goals 0.5 for a full or rare name,
-// 0.7 for SILVA).
+// painted offscreen; the quickest of five per round), isql-fb's time to run
+// and fetch the same statement (with its parameters written in) measured as
+// the growth of an isql-fb session's wall time per repetition of the
+// statement (the quickest of three sessions), their ratio (goal at most 1.2),
+// the plans of both, isql's fetches, the panel's longest stall of the event
+// loop while the rows came in, without and with the wait for the server's
+// next rows (a frame is 16.7 ms), and the fresh/stale ratio of the name
+// searches (goals 0.5 for a full or rare name, 0.7 for SILVA). Rounds
+// alternate both sides, so the machine's load falls on both.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -164,7 +168,7 @@ double tempoIsql(const Banco& b, const QString& sql, int n)
     double vazio = 1e30, cheio = 1e30;
     for (int i = 0; i < 3; ++i)
         vazio = std::min(vazio, sessaoIsql(b, QByteArray()));
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 3; ++i)
         cheio = std::min(cheio, sessaoIsql(b, bloco));
     return std::max(0.0, cheio - vazio) / n;
 }
@@ -348,7 +352,10 @@ int main(int argc, char** argv)
                                      QStringLiteral("TEXTO"));
     const QCommandLineOption optSoPainel(QStringLiteral("so-painel"),
                                          QStringLiteral("Só o painel, nas estatísticas recalculadas (para um perfil)."));
-    parser.addOptions({optPasta, optProcessos, optRodadas, optServidor, optCaso, optSoPainel});
+    const QCommandLineOption optLiteral(QStringLiteral("literal"),
+                                        QStringLiteral("Só compara cada comando com parâmetros e com os valores "
+                                                       "escritos no texto (como o isql-fb o roda)."));
+    parser.addOptions({optPasta, optProcessos, optRodadas, optServidor, optCaso, optSoPainel, optLiteral});
     parser.process(app);
     if (!parser.isSet(optPasta))
         morrer(QStringLiteral("--pasta é obrigatório"));
@@ -431,7 +438,7 @@ int main(int argc, char** argv)
     const auto comandoDe = [](const Caso& c) {
         return kolvar::consulta::MontarConsulta(c.metodo, c.texto, c.data1, c.data2);
     };
-    if (qEnvironmentVariableIsSet("BENCH_LITERAL")) {
+    if (parser.isSet(optLiteral)) {
         for (const Banco* b : {&velho, &atual}) {
             kolvar::fb::Connection con(b->remoto(), parametrosServidor());
             con.connect();
@@ -531,7 +538,7 @@ int main(int argc, char** argv)
                     Medida& m = medidas[b->nome][c.nome];
                     buscarNoPainel(f, c, nullptr);  // warm
                     std::vector<double> tempos, pausas, comEspera;
-                    for (int i = 0; i < 3; ++i) {
+                    for (int i = 0; i < 5; ++i) {
                         tempos.push_back(buscarNoPainel(f, c, &pausas, &comEspera));
                         const int lidas = DtmDados->QConsulta->active() ? DtmDados->QConsulta->recordCount() : 0;
                         if (lidas != m.linhas)
@@ -540,7 +547,8 @@ int main(int argc, char** argv)
                                        .arg(lidas)
                                        .arg(m.linhas));
                     }
-                    m.painel.push_back(median(tempos));
+                    // The quickest of the round, as isql-fb's sessions are.
+                    m.painel.push_back(*std::min_element(tempos.begin(), tempos.end()));
                     if (!pausas.empty()) {
                         std::sort(pausas.begin(), pausas.end());
                         m.pausa.push_back(pausas.back());
