@@ -347,6 +347,9 @@ void TFrmFicha::CriarLayout()
     BtnClose2 = botao(PnConsulta, "BtnClose2", QStringLiteral("Fechar"), 669, 478);
     PnLogs = tela::painel(this, "PnLogs", {280, 256, 441, 281});
     PnLogs->hide();
+    // Floating panels cover what lies under them.
+    PnConsulta->setAutoFillBackground(true);
+    PnLogs->setAutoFillBackground(true);
     LblTituloLog = tela::titulo(PnLogs, "LblTituloLog", QStringLiteral("Log do Processo %s"), {2, 2, 437, 20},
                                 Qt::yellow, Qt::black);
     BtnFecharLog = criar<QToolButton>(LblTituloLog, "BtnFecharLog", 418, 2, 17, 16);

@@ -132,6 +132,9 @@ TEST_F(ConsultaTest, PainelAbreComHojeEMantemOMetodo)
     f->BtnConsultarClick();
     EXPECT_TRUE(f->PnConsulta->isVisible());
     EXPECT_EQ(f->PnConsulta->geometry(), QRect(9, 8, 754, 509));
+    // Floating panels hide what lies under them (the log panel too).
+    EXPECT_TRUE(f->PnConsulta->autoFillBackground());
+    EXPECT_TRUE(f->PnLogs->autoFillBackground());
     EXPECT_EQ(f->DtpData1->date(), QDate::currentDate());
     EXPECT_EQ(f->DtpData2->date(), QDate::currentDate());
     EXPECT_TRUE(f->EdtParametro->hasFocus());
