@@ -104,11 +104,7 @@ void TFrmFicha::CriarConsulta()
     DsConsulta->setAppendInterval(100);
     connect(m_consulta, &kolvar::consulta::ConsultaProcessos::Concluida, DsConsulta,
             &DataSetModel::showAppendedRows);
-    GridProcesso->setModel(DsConsulta);
-    const int larguras[] = {0, 30, 60, 150, 300, 70, 300};
-    for (int c = 0; c < 7; ++c)
-        if (larguras[c] > 0)
-            GridProcesso->setColumnWidth(c, larguras[c]);
+    GridProcesso->setModel(DsConsulta);  // the grid takes the columns' widths
 
     // The grid's current row and the query's follow each other, so
     // "Selecionar" takes the row the clerk sees selected.
@@ -164,25 +160,23 @@ void TFrmFicha::CmbConsultaChange()
     if (!ajuste.usaDatas)
         EdtParametro->setMaxLength(ajuste.tamanhoMaximo);
 
-    using namespace std::placeholders;
     if (ajuste.keyPress != Gancho::Mantido)
-        EdtParametroKeyPress = ajuste.keyPress == Gancho::Ligado
-                                   ? std::function<void(QObject*, QChar&)>(std::bind(&TFrmFicha::NoKeyPress, this, _1, _2))
-                                   : nullptr;
+        EdtParametroKeyPress = nullptr;
+    if (ajuste.keyPress == Gancho::Ligado)
+        EdtParametroKeyPress = [this](QObject* sender, QChar& key) { NoKeyPress(sender, key); };
     if (ajuste.keyUp != Gancho::Mantido)
-        EdtParametroKeyUp = ajuste.keyUp == Gancho::Ligado
-                                ? std::function<void(QObject*, int, Qt::KeyboardModifiers)>(
-                                      std::bind(&TFrmFicha::NoKeyUp, this, _1, _2, _3))
-                                : nullptr;
+        EdtParametroKeyUp = nullptr;
+    if (ajuste.keyUp == Gancho::Ligado)
+        EdtParametroKeyUp = [this](QObject* sender, int key, Qt::KeyboardModifiers shift) { NoKeyUp(sender, key, shift); };
     if (ajuste.exit != Gancho::Mantido)
-        EdtParametroExit = ajuste.exit == Gancho::Ligado
-                               ? std::function<void(QObject*)>(std::bind(&TFrmFicha::NoExit, this, _1))
-                               : nullptr;
+        EdtParametroExit = nullptr;
+    if (ajuste.exit == Gancho::Ligado)
+        EdtParametroExit = [this](QObject* sender) { NoExit(sender); };
 
-    if (EdtParametro->isVisibleTo(PnConsulta) && !ajuste.usaDatas)
-        EdtParametro->setFocus();
-    else
+    if (ajuste.usaDatas)
         DtpData1->setFocus();
+    else
+        EdtParametro->setFocus();
 }
 
 void TFrmFicha::NoKeyPress(QObject*, QChar& key)

@@ -1,13 +1,31 @@
 #include "consulta.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include "dataset/query.h"
 
 namespace kolvar::consulta {
 
-ConsultaProcessos::ConsultaProcessos(Query* consulta, QObject* parent) : QObject(parent), m_query(consulta) {}
+ConsultaProcessos::ConsultaProcessos(Query* consulta, QObject* parent)
+    : QObject(parent), m_query(consulta), m_proximaParte(new QTimer(this))
+{
+    // The next part comes after whatever the event loop has waiting
+    // (painting, the clerk's keys); one part at a time is ever waiting.
+    m_proximaParte->setSingleShot(true);
+    m_proximaParte->setInterval(0);
+    connect(m_proximaParte, &QTimer::timeout, this, [this] {
+        if (m_protecao) {
+            m_protecao([this] { LerParte(); });
+            return;
+        }
+        try {
+            LerParte();
+        } catch (...) {
+            // Nobody to tell: the search has stopped, the grid keeps the rows
+            // already read.
+        }
+    });
+}
 
 void ConsultaProcessos::DefinirParte(int linhas, int ms)
 {
@@ -28,7 +46,7 @@ bool ConsultaProcessos::EmAndamento() const
 void ConsultaProcessos::Executar(const Comando& comando)
 {
     m_ativa = false;
-    m_duracoes.clear();
+    m_proximaParte->stop();
     if (!m_query)
         return;
     m_query->close();
@@ -52,7 +70,7 @@ void ConsultaProcessos::Executar(const Comando& comando)
 
 void ConsultaProcessos::LerParte()
 {
-    m_agendada = false;
+    m_proximaParte->stop();
     if (!m_ativa)
         return;
     if (!PropriaAberta() || !m_query->fetching()) {
@@ -61,8 +79,6 @@ void ConsultaProcessos::LerParte()
         emit Concluida();
         return;
     }
-    QElapsedTimer relogio;
-    relogio.start();
     try {
         m_query->fetchMore(m_linhasParte, m_msParte);
     } catch (...) {
@@ -72,7 +88,6 @@ void ConsultaProcessos::LerParte()
         emit Concluida();
         throw;
     }
-    m_duracoes.push_back(double(relogio.nsecsElapsed()) / 1e6);
     if (m_query->fetching()) {
         Agendar();
     } else {
@@ -83,31 +98,7 @@ void ConsultaProcessos::LerParte()
 
 void ConsultaProcessos::Agendar()
 {
-    if (m_agendada)
-        return;
-    m_agendada = true;
-    // After whatever the event loop has waiting (painting, the clerk's keys).
-    QTimer::singleShot(0, this, [this] {
-        if (m_protecao) {
-            m_protecao([this] { LerParte(); });
-            return;
-        }
-        try {
-            LerParte();
-        } catch (...) {
-            // Nobody to tell: the search has stopped, the grid keeps the rows
-            // already read.
-        }
-    });
-}
-
-void ConsultaProcessos::LerTudo()
-{
-    while (EmAndamento()) {
-        m_agendada = false;
-        LerParte();
-    }
-    m_agendada = false;
+    m_proximaParte->start();
 }
 
 }  // namespace kolvar::consulta

@@ -17,6 +17,8 @@
 
 #include "regras.h"
 
+class QTimer;
+
 namespace kolvar {
 class Query;
 }
@@ -48,12 +50,6 @@ public:
 
     // Rows of this search are still being read.
     bool EmAndamento() const;
-    // Reads everything that is left now, without returning to the event loop.
-    void LerTudo();
-
-    // How long each part took, in milliseconds (reading and handing the rows
-    // to the grid), for the benchmark.
-    const std::vector<double>& DuracaoPartes() const { return m_duracoes; }
 
 signals:
     // Every row of the search is in the query, or the search stopped (the
@@ -68,10 +64,9 @@ private:
     QPointer<Query> m_query;
     uint64_t m_abertura = 0;
     bool m_ativa = false;
-    bool m_agendada = false;
+    QTimer* m_proximaParte;
     int m_linhasParte = 2000;
     int m_msParte = 8;
-    std::vector<double> m_duracoes;
     Protecao m_protecao;
 };
 
