@@ -21,8 +21,9 @@
 // the growth of an isql-fb session's wall time per repetition of the
 // statement (the quickest of three sessions), their ratio (goal at most 1.2),
 // the plans of both, isql's fetches, the panel's longest stall of the event
-// loop while the rows came in, without and with the wait for the server's
-// next rows (a frame is 16.7 ms), and the fresh/stale ratio of the name
+// loop while the rows came in, its 90th percentile and how many stalls of all
+// passed a frame (16.7 ms), without the wait for the server's next rows, and
+// the longest with that wait, and the fresh/stale ratio of the name
 // searches (goals 0.5 for a full or rare name, 0.7 for SILVA). Rounds
 // alternate both sides, so the machine's load falls on both.
 #include <algorithm>
@@ -71,6 +72,9 @@ double ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
 }
+
+// One frame of a 60 Hz screen.
+constexpr double kQuadroMs = 1000.0 / 60.0;
 
 double median(std::vector<double> v)
 {
@@ -230,9 +234,10 @@ int contarLinhas(const Banco& b, const Comando& c)
 }
 
 struct Medida {
-    std::vector<double> painel, isql, pausa, pausaComEspera;
+    std::vector<double> painel, isql, pausa, pausaP90, pausaComEspera;
     int linhas = -1;
     int partes = 0;  // turns of the event loop while rows came in
+    int acimaDeUmQuadro = 0;  // of them, own pauses longer than a frame
 };
 
 // Writes where the data modules find the databases: LOCAL_BD.CFG with the
@@ -552,6 +557,9 @@ int main(int argc, char** argv)
                     if (!pausas.empty()) {
                         std::sort(pausas.begin(), pausas.end());
                         m.pausa.push_back(pausas.back());
+                        m.pausaP90.push_back(pausas[pausas.size() * 9 / 10]);
+                        m.acimaDeUmQuadro += int(pausas.end()
+                                                 - std::upper_bound(pausas.begin(), pausas.end(), kQuadroMs));
                         m.pausaComEspera.push_back(*std::max_element(comEspera.begin(), comEspera.end()));
                         m.partes += int(pausas.size());
                     }
@@ -584,16 +592,19 @@ int main(int argc, char** argv)
     for (const Banco* b : {&velho, &atual}) {
         std::printf("\n== tempos em ms, mediana (mín–máx) de %d rodadas: estatísticas %s ==\n", rodadas,
                     b->nome == QLatin1String("velho") ? "como o demo as deixa" : "recalculadas");
-        std::printf("%-20s %7s %24s %24s %20s %22s %22s\n", "caso", "linhas", "painel", "isql-fb", "painel/isql",
-                    "maior pausa própria", "com espera");
+        std::printf("%-20s %7s %24s %24s %20s %22s %20s %12s %22s\n", "caso", "linhas", "painel", "isql-fb",
+                    "painel/isql", "maior pausa própria", "p90 pausa própria", "> 1 quadro", "com espera");
         for (const Caso& c : casos) {
             const Medida& m = medidas[b->nome][c.nome];
             std::vector<double> razoes;
             for (size_t i = 0; i < m.painel.size(); ++i)
                 razoes.push_back(m.isql[i] > 0 ? m.painel[i] / m.isql[i] : 0);
-            std::printf("%-20s %7d %24s %24s %20s %22s %22s\n", qPrintable(c.nome), m.linhas,
+            const QString acima = m.partes ? QStringLiteral("%1/%2").arg(m.acimaDeUmQuadro).arg(m.partes)
+                                           : QStringLiteral("-");
+            std::printf("%-20s %7d %24s %24s %20s %22s %20s %12s %22s\n", qPrintable(c.nome), m.linhas,
                         qPrintable(faixa(m.painel)), qPrintable(faixa(m.isql)), qPrintable(faixa(razoes)),
-                        qPrintable(faixa(m.pausa)), qPrintable(faixa(m.pausaComEspera)));
+                        qPrintable(faixa(m.pausa)), qPrintable(faixa(m.pausaP90)), qPrintable(acima),
+                        qPrintable(faixa(m.pausaComEspera)));
         }
     }
     std::printf("\n== nome: estatísticas recalculadas / como o demo as deixa (isql-fb; painel) ==\n");
