@@ -8,7 +8,8 @@
 -- database is changed.
 --
 -- Run by "kolvar-manutencao atualizar", which then recomputes the index
--- statistics. Run by hand (isql-fb -b -q -i this-file DATABASE), follow it
+-- statistics. Run by hand (scripts/firebird-tools.sh isql-fb -b -q -i this-file
+-- DATABASE, so the screens may keep the files open), follow it
 -- with "kolvar-manutencao estatisticas". Creating an index needs the tables
 -- free: run it while the agency is not working.
 
