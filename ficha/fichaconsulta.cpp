@@ -247,14 +247,21 @@ void TFrmFicha::BtnSelecionarClick()
         return;
     DesfazerPendentes();
     q->close();
+    // The key first: the lookup reads what the save will compare under the
+    // screen's key.
+    const QString dataAntes = ProcessoData;
+    const int nroAntes = ProcessoNro;
+    ProcessoData = data;
+    ProcessoNro = nro;
     if (CarregarProcessoCompleto(data, nro)) {
-        ProcessoData = data;
-        ProcessoNro = nro;
         PnConsulta->hide();
-    } else if (ProcessoData.size() <= 8 && !ProcessoData.trimmed().isEmpty() && ProcessoNro > 0) {
+    } else {
         // Gone since the search: the screen shows its own process again, as
         // the databases hold it, rather than an empty ficha under its key.
-        CarregarProcessoCompleto(ProcessoData, ProcessoNro);
+        ProcessoData = dataAntes;
+        ProcessoNro = nroAntes;
+        if (ProcessoData.size() <= 8 && !ProcessoData.trimmed().isEmpty() && ProcessoNro > 0)
+            CarregarProcessoCompleto(ProcessoData, ProcessoNro);
     }
     // Selecting does not change the editing state (a save asked for above
     // ends the editing; the clerk goes on editing the process now shown).
