@@ -378,7 +378,9 @@ QString Statement::plan()
 void Statement::bindInput()
 {
     PreparedStatement& p = *m_prepared;
-    const ParsedSql& ps = p.parsed;
+    // This statement's own names: a cached statement may have been prepared from
+    // another text that rewrites to the same SQL with other names (":COD" for ":FPCCODIGO").
+    const ParsedSql& ps = parsed();
     for (const QString& name : ps.names)
         if (!m_params.contains(name))
             throw Error(QStringLiteral("Sem valor para o parâmetro \"%1\"").arg(name));

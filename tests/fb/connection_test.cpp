@@ -158,6 +158,34 @@ TEST_F(ConnectionTest, ReopeningTheSameTextReusesThePreparedStatement)
     EXPECT_EQ(c.preparedStatementCount(), 1);
 }
 
+// Two texts that differ only in their parameters' names share one prepared
+// statement; each binds by its own names.
+TEST_F(ConnectionTest, TextsDifferingOnlyInParameterNamesBindByTheirOwnNames)
+{
+    Connection c(path(), params());
+    c.connect();
+    Transaction t(&c, kolvar::test::kTpb);
+    t.start();
+    Statement s(&c, &t);
+    const struct {
+        const char* texto;
+        const char* nome;
+        int id;
+        const char* esperado;
+    } casos[] = {{"SELECT NOME FROM T WHERE ID=:ID", "ID", 1, "UM"},
+                 {"SELECT NOME FROM T WHERE ID=:COD", "COD", 2, "DOIS"},
+                 {"SELECT NOME FROM T WHERE ID=:ID", "ID", 3, "TRES"}};
+    for (const auto& caso : casos) {
+        s.close();
+        s.sql().setLines({QString::fromLatin1(caso.texto)});
+        s.setParam(QString::fromLatin1(caso.nome), caso.id);
+        s.open();
+        ASSERT_TRUE(s.fetch()) << caso.texto;
+        EXPECT_EQ(s.value(0).toString(), QString::fromLatin1(caso.esperado));
+    }
+    EXPECT_EQ(c.preparedStatementCount(), 1);
+}
+
 TEST_F(ConnectionTest, TwoCursorsOnTheSameTextAtOnce)
 {
     Connection c(path(), params());
