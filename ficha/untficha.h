@@ -14,6 +14,7 @@
 //   fichaimprimir.cpp     "Imprimir": reads the ledger sheet's values (drawn by folhaficha.cpp)
 //   listapagamentos.cpp   the payment rows: LtvPgto and its five lists in step
 //   fichaconsulta.cpp     the process search panel
+//   fichareceber.cpp      "Adicionar": a payment received
 // The totals table is worked out by a pure function (pagamentos/totais.h);
 // the money acts' services live in pagamentos/ (see valoresficha.h there).
 #include <functional>
@@ -191,6 +192,9 @@ public:
     void GridOrcamentoExit();
     void BtnOrcamentoClick();
     void BtnRemoverClick();
+
+    // ---- money received: "Adicionar" (fichareceber.cpp)
+    void BtnAdicionarClick();
 
     // ---- printing: the ledger sheet of the process (fichaimprimir.cpp)
     void BtnImprimirClick();

@@ -1,0 +1,168 @@
+#include "recebimento.h"
+
+#include <QDateTime>
+
+#include "dataset/query.h"
+#include "fb/savepoint.h"
+#include "fb/statement.h"
+#include "formato.h"
+#include "lancamentos.h"
+#include "untfinancelink.h"
+#include "untfuncoes.h"
+
+namespace kolvar::pagamentos {
+
+namespace {
+
+using lancamentos::Agente;
+using lancamentos::Lado;
+using lancamentos::Modo;
+
+TDtmFinanceLink& modulo(TDtmFinanceLink* m)
+{
+    if (m)
+        return *m;
+    if (!DtmFinanceLink)
+        throw std::runtime_error("O módulo financeiro não está carregado.");
+    return *DtmFinanceLink;
+}
+
+Agente agenteDe(int indice)
+{
+    return indice == kAgenteCliente ? Agente::Cliente : Agente::Loja;
+}
+
+}  // namespace
+
+Recebimento::Recebimento(TDtmFinanceLink* m) : m_modulo(&modulo(m)) {}
+
+ResultadoRecebimento Recebimento::Receber(const ValoresFicha& f, const EscolherFormas& escolher, const QDate& hoje)
+{
+    using Desfecho = ResultadoRecebimento::Desfecho;
+    ResultadoRecebimento r;
+    r.recusa = ConferirPedido({f.historico, f.valor, f.agente, f.CodProprietario, f.CodLoja});
+    if (r.recusa)
+        return r;
+
+    const Currency valor = RetornarMoeda(f.valor);
+    const bool cliente = f.agente == kAgenteCliente;
+    const Currency saldo = SaldoDoLado(f.pagamentos, f.textoAgente);
+    const Currency total = TotalDoLado(cliente ? f.totalCliente : f.totalLoja);
+    const QString contaAgente = lancamentos::ContaAgente(agenteDe(f.agente), cliente ? f.CodProprietario : f.CodLoja);
+
+    // From here every write of this receipt, the method dialogs' included,
+    // is taken back together unless it posts.
+    fb::Savepoints marca({m_modulo->Transacao, m_modulo->TransacaoKolvar});
+
+    lancamentos::PlanoDeContas contas(*m_modulo->QPlanoContas);
+    if (f.CodProprietario != 0)
+        contas.garantirAgente(Agente::Cliente, f.CodProprietario, f.NomeProprietario);
+    if (f.CodLoja != 0)
+        contas.garantirAgente(Agente::Loja, f.CodLoja, f.NomeLoja);
+
+    lancamentos::Cabecalho cabecalho;
+    cabecalho.data = QDateTime(hoje, QTime(0, 0));
+    cabecalho.historico = f.historico;
+    cabecalho.tipo = QStringLiteral("E");
+    lancamentos::Lancamento lancamento = lancamentos::Lancamento::criar(cabecalho, m_modulo);
+
+    const FormasRecebidas formas = escolher(valor, lancamento.codigo(), lancamento.unidade());
+    const MovimentosRecebidos movimentos = lerMovimentos(lancamento.codigo(), lancamento.unidade());
+    switch (ConferirFormas(valor, formas, movimentos)) {
+    case ConferenciaFormas::Abandonado:
+        marca.rollback();
+        r.desfecho = Desfecho::Abandonado;
+        return r;
+    case ConferenciaFormas::NaoConfere:
+        marca.rollback();
+        r.desfecho = Desfecho::NaoConfere;
+        return r;
+    case ConferenciaFormas::Confere:
+        break;
+    }
+
+    r.plano = PlanejarRecebimento({saldo, total, valor, formas, movimentos, contaAgente});
+    for (const LinhaPlano& l : r.plano.linhas)
+        lancamento.lancar(l.conta, l.lado == QLatin1String("D") ? Lado::Debito : Lado::Credito, l.valor,
+                          l.somar ? Modo::Somar : Modo::Definir);
+    if (!r.plano.tags.isEmpty())
+        lancamento.acrescentarRecurso(r.plano.tags);
+    if (r.plano.credito > Currency())
+        creditarComplemento(f, r.plano.credito);
+    lancamento.fechar();
+
+    Pagamento& p = r.linha;
+    p.data = formato::data(hoje);
+    p.es = QStringLiteral("E");
+    p.agente = f.textoAgente;
+    p.historico = f.historico.trimmed();
+    p.usuario = f.Usuario;
+    p.recurso = lancamento.recurso();
+    p.valor = valor;
+    p.lancamento = QString::number(lancamento.codigo());
+    marca.release();
+
+    r.codLcto = lancamento.codigo();
+    r.desfecho = Desfecho::Lancado;
+    return r;
+}
+
+MovimentosRecebidos Recebimento::lerMovimentos(int codLcto, int codUnid)
+{
+    // The rows the method dialogs wrote for the posting, each kind in the
+    // order it was entered.
+    fb::Statement st(m_modulo->Conexao, m_modulo->Transacao);
+    st.sql() << QStringLiteral("SELECT 1 AS TIPO, CH.FCHCODIGO AS CODIGO, CAST(NULL AS VARCHAR(18)) AS CONTA,")
+             << QStringLiteral("  CAST(NULL AS CHAR(1)) AS CLASSE, CH.FCHVALOR AS VALOR, CH.FCHVALOR AS COM_JUROS")
+             << QStringLiteral("FROM FIN_LANC_CHEQUE LC JOIN FIN_CHEQUE CH")
+             << QStringLiteral("  ON CH.FCHCODIGO = LC.FCHCODIGO AND CH.FCHUNIDADE = LC.FCHUNIDADE")
+             << QStringLiteral("WHERE LC.FLCCODIGO = :FLCCODIGO AND LC.FLCUNIDADE = :FLCUNIDADE")
+             << QStringLiteral("UNION ALL")
+             << QStringLiteral("SELECT 2, FCTCODIGO, FPCCODIGO, FCTCLASSIFICACAO, FCTVALOR, FCTVALOR_COM_JUROS")
+             << QStringLiteral("FROM FIN_CARTAO WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE")
+             << QStringLiteral("UNION ALL")
+             << QStringLiteral("SELECT 3, FDBCODIGO, FPCCODIGO, NULL, RDBVALOR, RDBVALOR")
+             << QStringLiteral("FROM FIN_DEPOSITO_BANCO WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE")
+             << QStringLiteral("UNION ALL")
+             << QStringLiteral("SELECT 4, FINCODIGO, FPCCODIGO, NULL, FINVALOR, FINVALOR_COM_JUROS")
+             << QStringLiteral("FROM FIN_FINANCIAMENTO WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE")
+             << QStringLiteral("ORDER BY 1, 2");
+    st.setParam(QStringLiteral("FLCCODIGO"), codLcto);
+    st.setParam(QStringLiteral("FLCUNIDADE"), codUnid);
+    st.open();
+    MovimentosRecebidos m;
+    while (st.fetch()) {
+        const QString conta = st.value(2).toString().trimmed();
+        const Currency valor = st.value(4).isNull() ? Currency() : st.value(4).toCurrency();
+        const Currency comJuros = st.value(5).isNull() ? Currency() : st.value(5).toCurrency();
+        switch (st.value(0).toInt()) {
+        case 1: m.cheques.push_back(valor); break;
+        case 2: m.cartoes.push_back({conta, st.value(3).toString().trimmed(), valor, comJuros}); break;
+        case 3: m.depositos.push_back({conta, valor}); break;
+        default: m.financiamentos.push_back({conta, valor, comJuros}); break;
+        }
+    }
+    st.close();
+    return m;
+}
+
+void Recebimento::creditarComplemento(const ValoresFicha& f, Currency credito)
+{
+    // Through the finance data module's registry side, so that the credit is
+    // committed or rolled back with the posting. No complement row: only the
+    // "2.01.23" line holds the credit.
+    Query& q = *m_modulo->QComplemento;
+    q.close();
+    q.setParam(QStringLiteral("LCOPROCESSO_DATA"), f.ProcessoData);
+    q.setParam(QStringLiteral("LCOPROCESSO_NRO"), f.ProcessoNro);
+    q.open();
+    if (!q.isEmpty()) {
+        q.edit();
+        Field campo = q.fieldByName(ColunaCredito(f.agente));
+        campo.setAsCurrency((campo.isNull() ? Currency() : campo.asCurrency()) + credito);
+        q.post();
+    }
+    q.close();
+}
+
+}  // namespace kolvar::pagamentos
