@@ -5,6 +5,7 @@
 #include "ficha_test.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -295,6 +296,10 @@ TEST_F(ReceberTest, PassaDoOrcamento)
     EXPECT_EQ(f->LblClienteCred->text(), "50,00");
     EXPECT_EQ(f->edtHistoricoPgto->text(), "KLV1A23");
     EXPECT_EQ(f->edtValorPgto->text(), "0,00");
+    // What the clerk sees after the receipt, kept beside the build: the new
+    // row (red: not authorised yet) and the totals.
+    f->grab().save(QDir(qEnvironmentVariable("KOLVAR_TEST_BUILD_DIR", QDir::tempPath()))
+                       .filePath(QStringLiteral("ficha_recebimento.png")));
     const QStringList totais = {f->LblTotalOrc->text(), f->LblTotalRec->text(), f->LblTotalARec->text(),
                                 f->LblTotalDeb->text(), f->LblTotalCred->text()};
 
