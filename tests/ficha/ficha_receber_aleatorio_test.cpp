@@ -21,7 +21,7 @@
 #include "dataset/dataset_model.h"
 #include "descricao.h"
 #include "formato.h"
-#include "livros.h"
+#include "books_check.h"
 #include "movimentos.h"
 #include "scripted_windows.h"
 #include "side_connection.h"
@@ -187,11 +187,12 @@ protected:
         return f;
     }
 
-    void conferirLivros(int recebimento)
+    // False when the books break a rule (the test has failed with the report).
+    bool conferirLivros(int recebimento)
     {
-        const livros::Relatorio r = livros::ConferirLivros(m_registry, embeddedParams(), m_finance, embeddedParams());
-        ASSERT_EQ(r.violacoes(), 0) << "seed " << m_semente << ", after receipt " << recebimento << "\n"
-                                    << r.texto().toStdString();
+        SCOPED_TRACE(testing::Message() << "after receipt " << recebimento);
+        expectBooksInOrder(*m_db);
+        return !HasFailure();
     }
 
     std::mt19937 m_gerador;
@@ -241,8 +242,7 @@ TEST_F(ReceberAleatorioTest, LivrosEmOrdemETotaisIguaisAposReabrir)
             ++gravacoes;
             const QStringList antes = tela(f);
             m_ficha.reset();
-            conferirLivros(feitos);
-            if (HasFatalFailure())
+            if (!conferirLivros(feitos))
                 return;
             TFrmFicha* g = abrirProcesso(p);
             ASSERT_EQ(tela(g), antes) << "seed " << m_semente << ", process " << p.nro << ", after receipt " << feitos;

@@ -16,7 +16,7 @@
 #include "fb/statement.h"
 #include "formato.h"
 #include "lancamentos.h"
-#include "livros.h"
+#include "books_check.h"
 #include "listapagamentos.h"
 #include "recebimento.h"
 #include "regrasrecebimento.h"
@@ -96,10 +96,8 @@ protected:
         m_ficha.reset();
         m_janelas.reset();
         freeDataModules();
-        if (!HasFatalFailure()) {
-            const livros::Relatorio r = livros::ConferirLivros(m_registry, embeddedParams(), m_finance, embeddedParams());
-            EXPECT_EQ(r.violacoes(), 0) << r.texto().toStdString();
-        }
+        if (!HasFatalFailure())
+            expectBooksInOrder(*m_db);
         FichaTest::TearDown();
     }
 
