@@ -5,8 +5,8 @@
 // shows the totals and rows it showed before the save.
 //
 // Seeded: KOLVAR_SEED replays a run (the seed is printed on failure);
-// KOLVAR_RECEBIMENTOS sets how many receipts: 400 in the suite (about half a
-// minute on a busy machine), 5 000 in the long form (CTest label "longo").
+// KOLVAR_RECEBIMENTOS sets how many receipts: 1 000 in the suite (about 25 s
+// on a quiet machine), 5 000 in the long form (CTest label "longo").
 #include "ficha_test.h"
 
 #include <random>
@@ -205,7 +205,7 @@ TEST_F(ReceberAleatorioTest, LivrosEmOrdemETotaisIguaisAposReabrir)
 {
     m_semente = unsigned(variavel("KOLVAR_SEED", 20261216));
     m_gerador.seed(m_semente);
-    const int total = variavel("KOLVAR_RECEBIMENTOS", 400);
+    const int total = variavel("KOLVAR_RECEBIMENTOS", 1000);
     m_janelas = std::make_unique<ScriptedWindows>();
     SCOPED_TRACE(testing::Message() << "KOLVAR_SEED=" << m_semente);
 
