@@ -35,6 +35,7 @@
 #include "gradepaineis.h"
 #include "lancamentos.h"
 #include "movimentos.h"
+#include "bench/common/bancos_demo.h"
 #include "paths.h"
 #include "schema/demo.h"
 #include "untcadastros.h"
@@ -195,28 +196,11 @@ int lancamentoComLinhas()
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 31;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir root;
-    qputenv("KOLVAR_ROOT", QFile::encodeName(root.path()));
-    qputenv("KOLVAR_PROGRAM_DIR", QFile::encodeName(root.path()));
+    kolvar::bench::usarRaizTemporaria(root);
     QApplication app(argc, argv);
 
-    const QString registry =
-        kolvar::paths::windowsFolder(QStringLiteral("C:\\ZELQUA\\KOLVAR")) + QStringLiteral("/DB_KOLVAR.GDB");
-    const QString finance = kolvar::paths::windowsFile(QStringLiteral("C:\\ZELQUA\\Quorvo\\DB_QUORVO.FDB"));
-    QDir().mkpath(QFileInfo(registry).path());
-    QDir().mkpath(QFileInfo(finance).path());
-    const QStringList params = {QStringLiteral("user_name=SYSDBA")};
-    kolvar::schema::DemoOptions options;
-    options.processes = 30;
-    options.heavyProcess = false;
-    kolvar::schema::createDemo(registry, finance, options, params, params);
-    criarDtmConexao();
-    criarDtmConsultas();
-    criarDtmDados();
-    criarDtmCadastros();
-    criarDtmFinanceLink();
+    kolvar::bench::criarDemoComModulos(false);
     const int lcto = lancamentoComLinhas();
 
     struct Caso {

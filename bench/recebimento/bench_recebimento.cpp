@@ -34,6 +34,7 @@
 #include "fb/engine.h"
 #include "modal_windows.h"
 #include "movimentos.h"
+#include "bench/common/bancos_demo.h"
 #include "paths.h"
 #include "schema/demo.h"
 #include "untcadastros.h"
@@ -343,31 +344,15 @@ struct ReceitaCrua {
 int main(int argc, char** argv)
 {
     const int iterations = argc > 1 ? std::max(3, std::atoi(argv[1])) : 21;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir root;
-    qputenv("KOLVAR_ROOT", QFile::encodeName(root.path()));
-    qputenv("KOLVAR_PROGRAM_DIR", QFile::encodeName(root.path()));
+    kolvar::bench::usarRaizTemporaria(root);
     QApplication app(argc, argv);
 
-    const QString registry =
-        kolvar::paths::windowsFolder(QStringLiteral("C:\\ZELQUA\\KOLVAR")) + QStringLiteral("/DB_KOLVAR.GDB");
-    const QString finance = kolvar::paths::windowsFile(QStringLiteral("C:\\ZELQUA\\Quorvo\\DB_QUORVO.FDB"));
-    QDir().mkpath(QFileInfo(registry).path());
-    QDir().mkpath(QFileInfo(finance).path());
-    const QStringList params = {QStringLiteral("user_name=SYSDBA")};
-    kolvar::schema::DemoOptions options;
-    options.processes = 30;
-    options.heavyProcess = true;
-    const kolvar::schema::DemoSummary demo = kolvar::schema::createDemo(registry, finance, options, params, params);
-    const QString data = demo.heavy.data;
-    const int nro = demo.heavy.nro;
-
-    criarDtmConexao();
-    criarDtmConsultas();
-    criarDtmDados();
-    criarDtmCadastros();
-    criarDtmFinanceLink();
+    const kolvar::bench::BancosDemo bancos = kolvar::bench::criarDemoComModulos(true);
+    const QString& registry = bancos.registry;
+    const QString& finance = bancos.finance;
+    const QString data = bancos.demo.heavy.data;
+    const int nro = bancos.demo.heavy.nro;
 
     std::vector<double> ficha, cru;
     int linhas = 0;
