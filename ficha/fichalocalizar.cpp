@@ -137,7 +137,7 @@ bool TFrmFicha::LocalizarProcesso(const QString& data, int nro)
         const kolvar::Field valor = q->fieldByName(QStringLiteral("LCOVALOR"));
         edtValor->setText(fmt(valor.asCurrency()));
         LValor = valor.asCurrency();
-        // The debits the process starts from: what the totals net against.
+        // The debits as stored; the payment rows below take out what they count themselves.
         m_base.debitoLoja = q->fieldByName(QStringLiteral("LCODEBITO_LOJA")).asCurrency();
         m_base.debitoCliente = q->fieldByName(QStringLiteral("LCODEBITO_CLIENTE")).asCurrency();
         SetVLDebito(m_base.debitoLoja);
@@ -243,6 +243,12 @@ void TFrmFicha::CarregarPagamentos(const QString& data, int nro)
     q->close();
     m_pagamentos->adicionar(std::move(linhas));
 
+    // The stored debit holds the money paid out that these rows count again:
+    // it is counted once (DebitoInicial).
+    m_base.debitoLoja = pagamentos::DebitoInicial(m_base.debitoLoja, m_pagamentos->recebidoLoja());
+    m_base.debitoCliente = pagamentos::DebitoInicial(m_base.debitoCliente, m_pagamentos->recebidoCliente());
+    SetVLDebito(m_base.debitoLoja);
+    SetVCDebito(m_base.debitoCliente);
     SetVLRecebido(m_pagamentos->recebidoLoja());
     SetVCRecebido(m_pagamentos->recebidoCliente());
     MostrarValores();

@@ -170,6 +170,7 @@ void TFrmFicha::LigarEventos()
     clique(BtnImprimir, &TFrmFicha::BtnImprimirClick);
     clique(BtnOk, &TFrmFicha::BtnOkClick);
     clique(btnAdicionar, &TFrmFicha::BtnAdicionarClick);
+    clique(BtnSaida, &TFrmFicha::BtnSaidaClick);
     clique(BtnFecharLog, &TFrmFicha::BtnOkClick);
     // The clerk's choice of agent; the screen's own resets of the combo
     // (state changes, clearing) leave the history as it is.

@@ -15,6 +15,7 @@
 //   listapagamentos.cpp   the payment rows: LtvPgto and its five lists in step
 //   fichaconsulta.cpp     the process search panel
 //   fichareceber.cpp      "Adicionar": a payment received
+//   fichasaida.cpp        "Saída": money paid out
 // The totals table is worked out by a pure function (pagamentos/totais.h);
 // the money acts' services live in pagamentos/ (see valoresficha.h there).
 #include <functional>
@@ -149,7 +150,7 @@ public:
     void RecalcularTotais();
     // The raw amounts of the totals: the budget sums, the signed sums of the
     // payment rows, and the credit and debit the process started from (credit
-    // 0 and the stored debit after a lookup).
+    // 0 and the stored debit beyond what the rows count after a lookup).
     kolvar::pagamentos::ValoresTotais TotaisDaFicha() const;
     // Clears everything a lookup fills: dates, value, observation, owner,
     // shop, plate, commission date, budget amounts, fees, payment rows and
@@ -195,6 +196,8 @@ public:
 
     // ---- money received: "Adicionar" (fichareceber.cpp)
     void BtnAdicionarClick();
+    // ---- money paid out: "Saída" (fichasaida.cpp)
+    void BtnSaidaClick();
 
     // ---- printing: the ledger sheet of the process (fichaimprimir.cpp)
     void BtnImprimirClick();

@@ -116,4 +116,12 @@ Totais CalcularTotais(const ValoresTotais& entrada)
     return t;
 }
 
+Currency DebitoInicial(Currency debitoGravado, Currency recebidoDasLinhas)
+{
+    const Currency zero;
+    const Currency dasLinhas = recebidoDasLinhas < zero ? -recebidoDasLinhas : zero;
+    const Currency alem = debitoGravado - dasLinhas;
+    return alem > zero ? alem : zero;
+}
+
 }  // namespace kolvar::pagamentos

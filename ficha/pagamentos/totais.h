@@ -21,8 +21,8 @@
 // change of the budget, or of the payment rows, the screen works the table
 // out again from the raw amounts (TFrmFicha::RecalcularTotais): the budget
 // sums, the signed sum of the payment rows of each side, and the credit and
-// debit the process started from (credit 0 and the stored debit after a
-// lookup). A save stores the credit and debit of that same computation, so a
+// debit the process started from (credit 0 and the stored debit beyond what
+// the rows count, DebitoInicial, after a lookup). A save stores the credit and debit of that same computation, so a
 // reload of the process shows what was saved. The money acts (receipt, money
 // out, reversal) change the payment rows and then recompute the same way.
 //
@@ -62,5 +62,16 @@ struct Totais {
 };
 
 Totais CalcularTotais(const ValoresTotais& entrada);
+
+// The debit of a side a lookup starts from. The stored debit (LCODEBITO_*)
+// is what the last save showed, and the money paid out to the side beyond
+// what it paid is in it; the payment rows loaded with it count that same
+// money again (money out is a negative row, which the steps turn into a
+// negative credit that nets into the debit). So the part the rows count,
+// what they give on their own (their negative sum, 0 when it is not
+// negative), is taken out of the stored debit, and only what it holds beyond
+// the rows stays (never below 0). A debit saved by this screen is then shown
+// again exactly as it was saved, however often it is saved and reloaded.
+Currency DebitoInicial(Currency debitoGravado, Currency recebidoDasLinhas);
 
 }  // namespace kolvar::pagamentos

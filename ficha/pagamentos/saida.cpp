@@ -1,0 +1,169 @@
+#include "saida.h"
+
+#include <stdexcept>
+
+#include "dataset/query.h"
+#include "fb/savepoint.h"
+#include "fb/statement.h"
+#include "formato.h"
+#include "lancamentos.h"
+#include "untfinancelink.h"
+
+namespace kolvar::pagamentos {
+
+namespace {
+
+using lancamentos::Agente;
+using lancamentos::Lado;
+
+// Postings per statement: the statement keeps one text (so it is prepared
+// once per connection), the unused places repeat the last code.
+constexpr int kPorConsulta = 128;
+
+TDtmFinanceLink& modulo(TDtmFinanceLink* m)
+{
+    if (m)
+        return *m;
+    if (!DtmFinanceLink)
+        throw std::runtime_error("O módulo financeiro não está carregado.");
+    return *DtmFinanceLink;
+}
+
+QString nomeParametro(int i)
+{
+    return QStringLiteral("L%1").arg(i);
+}
+
+// A dataset an act left in the middle of an edit goes back to browsing, closed.
+void largar(Query* q) noexcept
+{
+    try {
+        if (q->isEditing())
+            q->cancel();
+        q->close();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+Saida::Saida(TDtmFinanceLink* m) : m_modulo(&modulo(m)) {}
+
+CreditosSaida Saida::Creditos(const std::vector<Pagamento>& linhas)
+{
+    return CreditosDasLinhas(linhas, lerCreditos(LancamentosDasLinhas(linhas)));
+}
+
+CreditoPorLancamento Saida::lerCreditos(const std::vector<int>& lancamentos)
+{
+    CreditoPorLancamento creditos;
+    if (lancamentos.empty())
+        return creditos;
+    fb::Statement st(m_modulo->Conexao, m_modulo->Transacao);
+    QString lista;
+    for (int i = 0; i < kPorConsulta; ++i)
+        lista += (i ? QStringLiteral(", :") : QStringLiteral(":")) + nomeParametro(i);
+    st.sql() << QStringLiteral("SELECT FLCCODIGO,")
+             << QStringLiteral("  SUM(CASE FLITIPO_LANC WHEN 'C' THEN FLIVALOR WHEN 'D' THEN -FLIVALOR ELSE 0 END)")
+             << QStringLiteral("FROM FIN_LANCAMENTO_ITENS")
+             << QStringLiteral("WHERE FPCCODIGO = '2.01.23' AND FLCUNIDADE = 0 AND FLCCODIGO IN (%1)").arg(lista)
+             << QStringLiteral("GROUP BY FLCCODIGO");
+    for (size_t inicio = 0; inicio < lancamentos.size(); inicio += kPorConsulta) {
+        for (int i = 0; i < kPorConsulta; ++i)
+            st.setParam(nomeParametro(i), lancamentos[std::min(inicio + size_t(i), lancamentos.size() - 1)]);
+        st.open();
+        while (st.fetch())
+            if (!st.value(1).isNull())
+                creditos[st.value(0).toInt()] = st.value(1).toCurrency();
+        st.close();
+    }
+    return creditos;
+}
+
+ResultadoSaida Saida::Pagar(const ValoresFicha& f, const PedidoSaida& pedido, const QDateTime& agora)
+{
+    using Desfecho = ResultadoSaida::Desfecho;
+    ResultadoSaida r;
+    if (const std::optional<QString> recusa = ConferirSaida(pedido, f.CodProprietario, f.CodLoja)) {
+        r.desfecho = Desfecho::Recusado;
+        r.recusa = *recusa;
+        return r;
+    }
+    if (pedido.saida.isEmpty() || pedido.total() <= Currency())
+        return r;
+
+    const bool cliente = pedido.doCliente();
+    const QString historico = HistoricoSaida(pedido.troco(), f.LblProcesso, f.LblFicha, f.Placa);
+    const QString recurso = RecursoSaida(pedido.dinheiro, pedido.cheque);
+
+    // From here every write of this payment out is taken back together
+    // unless all of it is written.
+    fb::Savepoints marca({m_modulo->Transacao, m_modulo->TransacaoKolvar});
+    try {
+        lancamentos::PlanoDeContas contas(*m_modulo->QPlanoContas);
+        if (f.CodProprietario != 0)
+            contas.garantirAgente(Agente::Cliente, f.CodProprietario, f.NomeProprietario);
+        if (f.CodLoja != 0)
+            contas.garantirAgente(Agente::Loja, f.CodLoja, f.NomeLoja);
+        const QString contaAgente =
+            pedido.troco() ? QString()
+                           : lancamentos::ContaAgente(cliente ? Agente::Cliente : Agente::Loja,
+                                                      cliente ? f.CodProprietario : f.CodLoja);
+
+        lancamentos::Cabecalho cabecalho;
+        cabecalho.data = QDateTime(agora.date(), QTime(0, 0));
+        cabecalho.historico = historico;
+        cabecalho.tipo = QStringLiteral("S");
+        cabecalho.recurso = recurso;
+        lancamentos::Lancamento lancamento = lancamentos::Lancamento::criar(cabecalho, m_modulo);
+        for (const LinhaPlano& l : PlanejarSaida(pedido, contaAgente))
+            lancamento.acrescentar(l.conta, l.lado == QLatin1String("D") ? Lado::Debito : Lado::Credito, l.valor);
+        lancamento.fechar();
+        r.codLcto = lancamento.codigo();
+
+        const int codigo = gravarLinha(f, pedido, historico, r.codLcto, agora);
+        marca.release();
+
+        Pagamento& p = r.linha;
+        p.data = formato::data(agora.date());
+        p.es = QStringLiteral("S");
+        p.agente = cliente ? QStringLiteral("CLIENTE") : QStringLiteral("LOJA");
+        p.historico = historico;
+        p.usuario = f.Usuario;
+        p.recurso = recurso;
+        p.valor = -pedido.total();
+        p.codigo = QString::number(codigo);
+        p.lancamento = QString::number(r.codLcto);
+    } catch (...) {
+        for (Query* q : {m_modulo->QPlanoContas, m_modulo->QLancamento, m_modulo->QLancamentoItens,
+                         m_modulo->QPagamento})
+            largar(q);
+        throw;  // the savepoints take the writes back
+    }
+    r.desfecho = Desfecho::Lancado;
+    return r;
+}
+
+int Saida::gravarLinha(const ValoresFicha& f, const PedidoSaida& pedido, const QString& historico, int codLcto,
+                       const QDateTime& agora)
+{
+    Query& q = *m_modulo->QPagamento;
+    q.close();
+    q.setParam(QStringLiteral("LPGCODIGO"), fb::Value());
+    q.open();
+    q.append();
+    q.fieldByName(QStringLiteral("LPGPROCESSO_DATA")).setValue(f.ProcessoData);
+    q.fieldByName(QStringLiteral("LPGPROCESSO_NRO")).setValue(f.ProcessoNro);
+    q.fieldByName(QStringLiteral("LPGHISTORICO")).setValue(historico);
+    q.fieldByName(QStringLiteral("LPGVALOR")).setAsCurrency(-pedido.total());
+    q.fieldByName(QStringLiteral("LPGUSUARIO")).setValue(f.Usuario);
+    q.fieldByName(QStringLiteral("LPGCADASTRO")).setAsDateTime(agora);
+    q.fieldByName(QStringLiteral("LPGTIPO")).setValue(pedido.destino.left(1));
+    q.fieldByName(QStringLiteral("LPGFINANCEIRO")).setValue(codLcto);
+    q.post();
+    const int codigo = q.fieldByName(QStringLiteral("LPGCODIGO")).asInteger();
+    q.close();
+    return codigo;
+}
+
+}  // namespace kolvar::pagamentos
