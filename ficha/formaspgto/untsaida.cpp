@@ -12,14 +12,11 @@
 #include "formato.h"
 #include "keypreview.h"
 #include "message_service.h"
+#include "regrassaida.h"
 #include "untfuncoes.h"
 #include "valoredit.h"
 #include "widgets.h"
 
-const QString TFrmSaida::kClienteSemTroco = QStringLiteral("O cliente não possue troco a repassar.");
-const QString TFrmSaida::kLojaSemTroco = QStringLiteral("A loja não possue troco a repassar.");
-const QString TFrmSaida::kSemValor = QStringLiteral("Você deve informar o valor do repasse.");
-const QString TFrmSaida::kTrocoMaiorQueCredito = QStringLiteral("O valor do troco não pode ser maior que o crédito.");
 
 namespace {
 
@@ -197,19 +194,12 @@ void TFrmSaida::FormKeyPress(QObject*, QChar& key)
 void TFrmSaida::BtnOkClick()
 {
     const bool troco = RbtTroco->isChecked();
-    if (troco && LblTotalCredito->text() == kZero && LblTotalRepasse->text() != kZero) {
-        kolvar::avisar(CmbRepasse->currentText() == QLatin1String("CLIENTE") ? kClienteSemTroco : kLojaSemTroco);
-        CmbRepasse->setFocus();
-        return;
-    }
-    if (LblTotalRepasse->text() == kZero) {
-        kolvar::avisar(kSemValor);
-        EdtDinheiro->setFocus();
-        return;
-    }
-    if (troco && RetornarMoeda(LblTotalRepasse->text()) > RetornarMoeda(LblTotalCredito->text())) {
-        kolvar::avisar(kTrocoMaiorQueCredito);
-        EdtDinheiro->setFocus();
+    if (const std::optional<kolvar::pagamentos::RecusaRepasse> recusa = kolvar::pagamentos::ConferirRepasse(
+            troco, CmbRepasse->currentText() == QLatin1String("CLIENTE"), RetornarMoeda(LblTotalCredito->text()),
+            RetornarMoeda(LblTotalRepasse->text()))) {
+        kolvar::avisar(recusa->mensagem);
+        if (QWidget* campo = findChild<QWidget*>(recusa->campo))
+            campo->setFocus();
         return;
     }
     m_saida = troco ? QStringLiteral("T") : QStringLiteral("A");

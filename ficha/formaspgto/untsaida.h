@@ -61,12 +61,6 @@ public:
     void BtnOkClick();
     void BtnCancelarClick();
 
-    // The dialog's warnings.
-    static const QString kClienteSemTroco;
-    static const QString kLojaSemTroco;
-    static const QString kSemValor;
-    static const QString kTrocoMaiorQueCredito;
-
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -50,6 +50,9 @@ QStringList ValoresSaida(const CreditosSaida& creditos)
 
 std::optional<QString> ConferirSaida(const PedidoSaida& pedido, int codProprietario, int codLoja)
 {
+    if ((pedido.saida != QLatin1String("T") && pedido.saida != QLatin1String("A"))
+        || (pedido.destino != QLatin1String("C") && pedido.destino != QLatin1String("L")))
+        return kSaidaInvalida;
     if (pedido.dinheiro.isNegative() || pedido.cheque.isNegative())
         return kSaidaNegativa;
     if (pedido.troco())
@@ -58,6 +61,21 @@ std::optional<QString> ConferirSaida(const PedidoSaida& pedido, int codProprieta
         return kAdiantamentoSemProprietario;
     if (!pedido.doCliente() && codLoja == 0)
         return kAdiantamentoSemLoja;
+    return std::nullopt;
+}
+
+std::optional<RecusaRepasse> ConferirRepasse(bool troco, bool cliente, Currency credito, Currency total)
+{
+    // As the labels show them: rounded to cents.
+    const Currency zero;
+    credito = credito.roundedToCents();
+    total = total.roundedToCents();
+    if (troco && credito == zero && total != zero)
+        return RecusaRepasse{cliente ? kClienteSemTroco : kLojaSemTroco, QStringLiteral("CmbRepasse")};
+    if (total == zero)
+        return RecusaRepasse{kSemValorRepasse, QStringLiteral("EdtDinheiro")};
+    if (troco && total > credito)
+        return RecusaRepasse{kTrocoMaiorQueCredito, QStringLiteral("EdtDinheiro")};
     return std::nullopt;
 }
 

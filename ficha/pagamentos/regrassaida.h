@@ -54,9 +54,27 @@ inline const QString kAdiantamentoSemProprietario = QStringLiteral(
 inline const QString kAdiantamentoSemLoja =
     QStringLiteral("O processo não tem loja cadastrada: não é possível fazer adiantamento à loja.");
 inline const QString kSaidaNegativa = QStringLiteral("O valor do repasse não pode ser negativo.");
+inline const QString kSaidaInvalida = QStringLiteral("Repasse inválido: informe troco ou adiantamento, ao cliente ou à loja.");
 
-// Why money out does not start, or nothing.
+// Why confirmed money out does not start, or nothing: a type other than "T"
+// or "A", a side other than "C" or "L", a negative amount, an advance to a
+// side without its code.
 std::optional<QString> ConferirSaida(const PedidoSaida& pedido, int codProprietario, int codLoja);
+
+// What the dialog's OK refuses, in its order, from the credit and the total
+// it shows (the amounts of its two labels): change when the side shows no
+// credit and something is to be paid, nothing to pay, change beyond the
+// credit. The warning and the object name of the control that gets the focus.
+inline const QString kClienteSemTroco = QStringLiteral("O cliente não possue troco a repassar.");
+inline const QString kLojaSemTroco = QStringLiteral("A loja não possue troco a repassar.");
+inline const QString kSemValorRepasse = QStringLiteral("Você deve informar o valor do repasse.");
+inline const QString kTrocoMaiorQueCredito = QStringLiteral("O valor do troco não pode ser maior que o crédito.");
+struct RecusaRepasse {
+    QString mensagem;
+    QString campo;
+    bool operator==(const RecusaRepasse& o) const { return mensagem == o.mensagem && campo == o.campo; }
+};
+std::optional<RecusaRepasse> ConferirRepasse(bool troco, bool cliente, Currency credito, Currency total);
 
 // "TROCO PROC " or "ADIANT PROC ", the process caption, " FC ", the ficha
 // caption, one blank, the plate.

@@ -84,12 +84,14 @@ ResultadoSaida Saida::Pagar(const ValoresFicha& f, const PedidoSaida& pedido, co
 {
     using Desfecho = ResultadoSaida::Desfecho;
     ResultadoSaida r;
+    if (pedido.saida.isEmpty())
+        return r;
     if (const std::optional<QString> recusa = ConferirSaida(pedido, f.CodProprietario, f.CodLoja)) {
         r.desfecho = Desfecho::Recusado;
         r.recusa = *recusa;
         return r;
     }
-    if (pedido.saida.isEmpty() || pedido.total() <= Currency())
+    if (pedido.total() <= Currency())
         return r;
 
     const bool cliente = pedido.doCliente();

@@ -20,8 +20,9 @@
 // throws (a database error, a lock held elsewhere, a posting the writer
 // refuses) leaves nothing of itself behind.
 //
-// The dialog refuses change beyond the credit it shows; Pagar books what it
-// is given (an advance is never compared with a credit).
+// The dialog refuses change beyond the credit it shows (ConferirRepasse, with
+// the credits of Creditos); Pagar books what it is given (an advance is never
+// compared with a credit). A caller without the dialog applies the same check.
 #include <optional>
 
 #include <QDateTime>

@@ -13,6 +13,7 @@
 #include "aparencia.h"
 #include "scripted_messages.h"
 #include "untfuncoes.h"
+#include "regrassaida.h"
 #include "untsaida.h"
 
 namespace kolvar::test {
@@ -93,12 +94,12 @@ TEST(SaidaDialogo, OkRecusaOuDevolve)
         const char* foco;
         const char* saida;   // what it returns
     } casos[] = {
-        {true, 0, "0", "0", TFrmSaida::kSemValor, "EdtDinheiro", ""},
-        {true, 1, "5", "0", TFrmSaida::kLojaSemTroco, "CmbRepasse", ""},
-        {true, 0, "30", "20,01", TFrmSaida::kTrocoMaiorQueCredito, "EdtDinheiro", ""},
+        {true, 0, "0", "0", pagamentos::kSemValorRepasse, "EdtDinheiro", ""},
+        {true, 1, "5", "0", pagamentos::kLojaSemTroco, "CmbRepasse", ""},
+        {true, 0, "30", "20,01", pagamentos::kTrocoMaiorQueCredito, "EdtDinheiro", ""},
         {true, 0, "30", "20", QString(), nullptr, "T"},
         {false, 1, "60", "40", QString(), nullptr, "A"},  // an advance is never compared with a credit
-        {false, 0, "0", "0", TFrmSaida::kSemValor, "EdtDinheiro", ""},
+        {false, 0, "0", "0", pagamentos::kSemValorRepasse, "EdtDinheiro", ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.dinheiro) + " " + c.cheque);

@@ -83,6 +83,30 @@ TEST(RegrasSaida, AdiantamentoSemCodigoDoLadoRecusado)
         EXPECT_EQ(ConferirSaida({c.saida, c.destino, v("10"), v("0")}, c.proprietario, c.loja), c.recusa)
             << c.saida << c.destino;
     EXPECT_EQ(ConferirSaida({"A", "C", v("-10"), v("20")}, 10, 5), kSaidaNegativa);
+    EXPECT_EQ(ConferirSaida({"X", "C", v("10"), v("0")}, 10, 5), kSaidaInvalida);
+    EXPECT_EQ(ConferirSaida({"T", "", v("10"), v("0")}, 10, 5), kSaidaInvalida);
+}
+
+TEST(RegrasSaida, OkDoRepasse)
+{
+    const RecusaRepasse semTrocoCliente{kClienteSemTroco, "CmbRepasse"}, semTrocoLoja{kLojaSemTroco, "CmbRepasse"};
+    const RecusaRepasse semValor{kSemValorRepasse, "EdtDinheiro"}, maior{kTrocoMaiorQueCredito, "EdtDinheiro"};
+    const struct {
+        bool troco, cliente;
+        const char* credito;
+        const char* total;
+        std::optional<RecusaRepasse> recusa;
+    } casos[] = {
+        {true, true, "0", "5", semTrocoCliente},
+        {true, false, "0.004", "5", semTrocoLoja},  // shows 0,00
+        {true, true, "0", "0", semValor},
+        {false, false, "0", "0.001", semValor},
+        {true, true, "50", "50.01", maior},
+        {true, true, "50", "50", std::nullopt},
+        {false, true, "0", "100", std::nullopt},  // an advance is never compared with a credit
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ConferirRepasse(c.troco, c.cliente, v(c.credito), v(c.total)), c.recusa) << c.credito << " " << c.total;
 }
 
 TEST(RegrasSaida, DebitoDaRecargaContaUmaVezOQueAsLinhasContam)
