@@ -171,6 +171,7 @@ void TFrmFicha::LigarEventos()
     clique(BtnOk, &TFrmFicha::BtnOkClick);
     clique(btnAdicionar, &TFrmFicha::BtnAdicionarClick);
     clique(BtnSaida, &TFrmFicha::BtnSaidaClick);
+    clique(btnEstorno, &TFrmFicha::BtnEstornoClick);
     clique(BtnFecharLog, &TFrmFicha::BtnOkClick);
     // The clerk's choice of agent; the screen's own resets of the combo
     // (state changes, clearing) leave the history as it is.

@@ -16,6 +16,7 @@
 //   fichaconsulta.cpp     the process search panel
 //   fichareceber.cpp      "Adicionar": a payment received
 //   fichasaida.cpp        "Saída": money paid out
+//   fichaestorno.cpp      "Estorno" / "Remover": a payment row reversed or removed
 // The totals table is worked out by a pure function (pagamentos/totais.h);
 // the money acts' services live in pagamentos/ (see valoresficha.h there).
 #include <functional>
@@ -198,6 +199,11 @@ public:
     void BtnAdicionarClick();
     // ---- money paid out: "Saída" (fichasaida.cpp)
     void BtnSaidaClick();
+
+    // ---- undoing a payment row: "Estorno" / "Remover" (fichaestorno.cpp)
+    void BtnEstornoClick();
+    // The reversal authorization was given on this screen: not asked again.
+    bool EstornoLiberado() const { return m_estornoLiberado; }
 
     // ---- printing: the ledger sheet of the process (fichaimprimir.cpp)
     void BtnImprimirClick();
@@ -408,6 +414,7 @@ private:
     Currency m_vlCredito, m_vcCredito, m_vlDebito, m_vcDebito;
 
     bool m_processoCarregado = false;
+    bool m_estornoLiberado = false;
     bool m_inclusaoOrcamentoLiberada = true;
     bool m_shown = false;
     bool m_closing = false;
