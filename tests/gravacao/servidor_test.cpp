@@ -9,6 +9,8 @@
 #include <QProcessEnvironment>
 
 #include "data_modules.h"
+#include "estorno.h"
+#include "fronteira.h"
 #include "fb/atomic_commit.h"
 #include "fb/connection.h"
 #include "fb/statement.h"
@@ -179,6 +181,131 @@ TEST_F(NoServidor, GravacaoMortaEntreOsCommits)
     f.connect();
     EXPECT_TRUE(fb::limboTransactions(r).empty());
     EXPECT_TRUE(fb::limboTransactions(f).empty());
+}
+
+
+// A reversal against another clerk through the server. The entry: 30,00 the
+// client paid, authorised in the finance product.
+class EstornoNoServidor : public NoServidor {
+protected:
+    void SetUp() override
+    {
+        NoServidor::SetUp();
+        if (!m_db)
+            return;
+        test::SideConnection r(m_registro, m_params);
+        test::SideConnection f(m_financeiro, m_params);
+        test::Scenario cenario(r, f);
+        test::Process p;
+        p.data = QStringLiteral("20240315");
+        p.nro = 7;
+        p.owner = 123;
+        p.shop = 45;
+        test::Payment pg;
+        pg.value = Currency::fromReais(30);
+        pg.authorised = true;
+        m_codigo = cenario.payment(p, pg);
+        m_lancamento = r.scalar(QStringLiteral("SELECT LPGFINANCEIRO FROM LCRENAVAM_PAGAMENTO")).toInt();
+    }
+
+    // This clerk's screen, as loaded: the entry selected.
+    pagamentos::ValoresFicha tela()
+    {
+        pagamentos::ValoresFicha v;
+        v.ProcessoData = QStringLiteral("20240315");
+        v.ProcessoNro = 7;
+        v.Usuario = QStringLiteral("MARIA");
+        pagamentos::Pagamento e;
+        e.data = QStringLiteral("01/12/2026");
+        e.es = QStringLiteral("E");
+        e.agente = QStringLiteral("CLIENTE");
+        e.historico = QStringLiteral("PGTO");
+        e.valor = Currency::fromReais(30);
+        e.codigo = QString::number(m_codigo);
+        e.lancamento = QString::number(m_lancamento);
+        e.autorizado = QStringLiteral("S");
+        v.pagamentos = {e};
+        v.selecionado = 0;
+        v.totais.orcamentoCliente = Currency::fromReais(30);
+        v.totais.recebidoCliente = Currency::fromReais(30);
+        return v;
+    }
+    static pagamentos::PerguntasEstorno sim()
+    {
+        return {[] { return true; }, [](const QString&) { return true; }};
+    }
+    int pendentes(const char* tabela)
+    {
+        fb::Statement st(DtmFinanceLink->Conexao, DtmFinanceLink->Transacao);
+        st.sql() << QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela));
+        st.open();
+        st.fetch();
+        const int n = st.value(0).toInt();
+        st.close();
+        return n;
+    }
+
+    int m_codigo = 0;
+    int m_lancamento = 0;
+};
+
+// B is reversing the entry (its work pending): A is told at once, in
+// Portuguese, and A's act leaves nothing behind. Once B's is committed, A's
+// second try is refused: the entry is never reversed twice.
+TEST_F(EstornoNoServidor, OutroUsuarioEstornandoOMesmoPagamento)
+{
+    fb::Connection b(m_financeiro, m_params);
+    b.connect();
+    fb::Transaction tb(&b, fb::systemTransactionParams());
+    tb.start();
+    fb::Statement marca(&b, &tb);
+    marca.sql() << QStringLiteral("UPDATE FIN_LANCAMENTO SET FLCESTORNO = 'S' WHERE FLCCODIGO = :L");
+    marca.setParam(QStringLiteral("L"), m_lancamento);
+    marca.execute();
+
+    const int antes = pendentes("FIN_LANCAMENTO");
+    pagamentos::Estorno estorno;
+    try {
+        estorno.Executar(tela(), sim());
+        FAIL() << "A's reversal should have met B's lock";
+    } catch (const fb::Error& e) {
+        ASSERT_TRUE(e.isLockConflict()) << e.message().toStdString();
+        EXPECT_TRUE(mensagemDoErro(e).texto.startsWith(
+            QStringLiteral("Outro usuário está alterando este mesmo processo neste momento.")));
+    }
+    EXPECT_EQ(pendentes("FIN_LANCAMENTO"), antes);
+    tb.commit();  // B's reversal (its flag is enough for A to see)
+
+    const pagamentos::ResultadoEstorno r = estorno.Executar(tela(), sim());
+    EXPECT_EQ(r.desfecho, pagamentos::ResultadoEstorno::Desfecho::Recusado);
+    EXPECT_EQ(r.mensagem, pagamentos::kEstornoJaFeito);
+    EXPECT_EQ(pendentes("FIN_LANCAMENTO"), antes);
+    // B takes its flag back: the books see no half reversal.
+    test::SideConnection(m_financeiro, m_params)
+        .exec(QStringLiteral("UPDATE FIN_LANCAMENTO SET FLCESTORNO = NULL WHERE FLCCODIGO = :L"), {m_lancamento});
+}
+
+// A reverses (pending) while B saves the same ficha with a new DUT date: B's
+// save goes through, A's save is told that another clerk changed the process
+// and writes nothing; after A closes, only B's work is in the books.
+TEST_F(EstornoNoServidor, EstornoPendenteEGravacaoDeOutroUsuario)
+{
+    FichaValores a = carregar();
+    const pagamentos::ResultadoEstorno r = pagamentos::Estorno().Executar(tela(), sim());
+    ASSERT_EQ(r.desfecho, pagamentos::ResultadoEstorno::Desfecho::Estornado);
+
+    outroUsuarioGrava(QStringLiteral("none"), QStringLiteral("05/02/2010"), QStringLiteral("ANTES"),
+                      QStringLiteral("30"));
+    FichaGravacao gravacao;
+    EXPECT_THROW(gravacao.Gravar(a, {}), ConflitoDeEdicao);
+    DtmFinanceLink->DesfazerFinances();
+    DtmDados->Desfazer();
+    EXPECT_EQ(valor(m_registro, QStringLiteral("SELECT LCODATA_DUT FROM LCRENAVAM_COMPLEMENTO")).toDate(),
+              QDate(2010, 2, 5));
+    EXPECT_EQ(valor(m_registro, QStringLiteral("SELECT COUNT(*) FROM LCRENAVAM_PAGAMENTO")).toInt(), 1);
+    EXPECT_TRUE(valor(m_registro, QStringLiteral("SELECT LPGESTORNO FROM LCRENAVAM_PAGAMENTO")).isNull());
+    EXPECT_TRUE(valor(m_financeiro, QStringLiteral("SELECT FLCESTORNO FROM FIN_LANCAMENTO WHERE FLCTIPO_LANCAMENTO = 'E'"))
+                    .isNull());
 }
 
 }  // namespace
