@@ -257,17 +257,19 @@ void Lancamento::acrescentar(const QString& conta, Lado lado, Currency valor)
     recusarNegativo(conta, valor);
     if (valor.isZero())
         return;
-    Query& q = *m_modulo->QLancamentoItens;
-    Fechar fechar{q};
-    if (!q.active()) {
-        // Opened on a line that cannot exist yet, only to receive new ones.
-        q.setParam(QStringLiteral("FLCCODIGO"), m_codigo);
-        q.setParam(QStringLiteral("FLCUNIDADE"), m_unidade);
-        q.setParam(QStringLiteral("FPCCODIGO"), Value());
-        q.setParam(QStringLiteral("FLITIPO_LANC"), Value());
-        q.open();
-    }
-    novaLinha(conta, lado, valor);
+    // Appended without a lookup: one statement, prepared once per connection.
+    fb::Statement st(m_modulo->Conexao, m_modulo->Transacao);
+    st.sql() << QStringLiteral("INSERT INTO FIN_LANCAMENTO_ITENS (FLICODIGO, FLCCODIGO, FLCUNIDADE, FPCCODIGO,")
+             << QStringLiteral("  FLITIPO_LANC, FLIVALOR)")
+             << QStringLiteral("VALUES (:FLICODIGO, :FLCCODIGO, :FLCUNIDADE, :FPCCODIGO, :FLITIPO_LANC, :FLIVALOR)");
+    st.setParam(QStringLiteral("FLICODIGO"), m_contador + 1);
+    st.setParam(QStringLiteral("FLCCODIGO"), m_codigo);
+    st.setParam(QStringLiteral("FLCUNIDADE"), m_unidade);
+    st.setParam(QStringLiteral("FPCCODIGO"), conta);
+    st.setParam(QStringLiteral("FLITIPO_LANC"), TextoLado(lado));
+    st.setParam(QStringLiteral("FLIVALOR"), valor);
+    st.execute();
+    ++m_contador;
 }
 
 void Lancamento::acrescentarRecurso(const QString& tag)
@@ -348,13 +350,12 @@ void Lancamento::fechar()
 
 void MarcarEstornado(int codigo, TDtmFinanceLink* m)
 {
-    Query& q = abrirCabecalho(modulo(m), codigo);
-    Fechar fechar{q};
-    if (q.isEmpty())
-        return;
-    q.edit();
-    q.fieldByName(QStringLiteral("FLCESTORNO")).setValue(QStringLiteral("S"));
-    q.post();
+    TDtmFinanceLink& dtm = modulo(m);
+    fb::Statement st(dtm.Conexao, dtm.Transacao);
+    st.sql() << QStringLiteral("UPDATE FIN_LANCAMENTO SET FLCESTORNO = 'S'")
+             << QStringLiteral("WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = 0");
+    st.setParam(QStringLiteral("FLCCODIGO"), codigo);
+    st.execute();
 }
 
 int Espelhar(int original, const Cabecalho& cabecalho, TDtmFinanceLink* m)
@@ -367,20 +368,17 @@ int Espelhar(int original, const Cabecalho& cabecalho, TDtmFinanceLink* m)
     };
     std::vector<Linha> linhas;
     {
-        Query& q = *dtm.QConsulta;
-        Fechar fechar{q};
-        q.close();
-        q.sql().clear();
-        q.sql() << QStringLiteral("SELECT * FROM FIN_LANCAMENTO_ITENS WHERE")
-                << QStringLiteral("FLCCODIGO=:FLCCODIGO AND FLCUNIDADE=:FLCUNIDADE")
-                << QStringLiteral("ORDER BY FLITIPO_LANC, FLICODIGO");
-        q.setParam(QStringLiteral("FLCCODIGO"), original);
-        q.setParam(QStringLiteral("FLCUNIDADE"), 0);
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            linhas.push_back({q.fieldByName(QStringLiteral("FPCCODIGO")).asString(),
-                              q.fieldByName(QStringLiteral("FLITIPO_LANC")).asString(),
-                              q.fieldByName(QStringLiteral("FLIVALOR")).asCurrency()});
+        fb::Statement st(dtm.Conexao, dtm.Transacao);
+        st.sql() << QStringLiteral("SELECT FPCCODIGO, FLITIPO_LANC, FLIVALOR FROM FIN_LANCAMENTO_ITENS WHERE")
+                 << QStringLiteral("FLCCODIGO=:FLCCODIGO AND FLCUNIDADE=:FLCUNIDADE")
+                 << QStringLiteral("ORDER BY FLITIPO_LANC, FLICODIGO");
+        st.setParam(QStringLiteral("FLCCODIGO"), original);
+        st.setParam(QStringLiteral("FLCUNIDADE"), 0);
+        st.open();
+        while (st.fetch())
+            linhas.push_back({st.value(0).toString(), st.value(1).toString().trimmed(),
+                              st.value(2).isNull() ? Currency() : st.value(2).toCurrency()});
+        st.close();
     }
     if (linhas.empty())
         return 0;
