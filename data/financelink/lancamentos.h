@@ -12,8 +12,9 @@
 //   - no agent account for owner or shop code 0 (the caller decides what the
 //     clerk is told).
 // It uses the finance data module's datasets with their own statements
-// (QPlanoContas, QLancamento, QLancamentoItens, QConsulta), in the order the
-// acts write, inside the finance transaction; it commits nothing. An act that
+// (QPlanoContas, QLancamento, QLancamentoItens) and, where a line is appended
+// or read without a lookup, prepared statements on the same connection, in the
+// order the acts write, inside the finance transaction; it commits nothing. An act that
 // fails halfway is taken back by the caller's savepoint (fb/savepoint.h).
 //
 // For the receipt (one per "Adicionar"):
