@@ -90,6 +90,13 @@ void DataSet::open()
     for (auto& r : rows)
         r.resize(defs.size());
     m_defs = std::move(defs);
+    m_fieldIndex.clear();
+    m_fieldIndex.reserve(qsizetype(m_defs.size()));
+    for (int i = 0; i < int(m_defs.size()); ++i) {
+        const QString key = m_defs[size_t(i)].name.toUpper();
+        if (!m_fieldIndex.contains(key))  // the first of a name wins
+            m_fieldIndex.insert(key, i);
+    }
     m_rows = std::move(rows);
     m_before.clear();
     m_current = m_rows.empty() ? -1 : 0;
@@ -123,6 +130,7 @@ void DataSet::close()
     m_rows.clear();
     m_before.clear();
     m_defs.clear();
+    m_fieldIndex.clear();
     m_current = -1;
     m_bof = m_eof = true;
     setState(State::Inactive);
@@ -268,10 +276,11 @@ bool DataSet::locate(const QString& fieldName, const Value& value)
 
 int DataSet::fieldIndex(const QString& name) const
 {
-    for (int i = 0; i < int(m_defs.size()); ++i)
-        if (m_defs[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    // Most callers spell names in upper case already: no copy for them.
+    auto it = m_fieldIndex.constFind(name);
+    if (it == m_fieldIndex.constEnd())
+        it = m_fieldIndex.constFind(name.toUpper());
+    return it == m_fieldIndex.constEnd() ? -1 : *it;
 }
 
 Field DataSet::fieldByName(const QString& name)

@@ -147,6 +147,9 @@ private:
     void checkRequired() const;
 
     std::vector<FieldDef> m_defs;
+    // Upper-case name -> first field of that name: every post looks up each
+    // parameter's field, so a scan with case-blind compares showed in profiles.
+    QHash<QString, int> m_fieldIndex;
     std::vector<FieldDef> m_calcDefs;  // added in code, kept across opens
     QHash<QString, QString> m_displayFormats;
     std::vector<std::vector<Value>> m_rows;

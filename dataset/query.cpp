@@ -4,17 +4,43 @@
 #include "fb/error.h"
 #include "fb/statement.h"
 #include "fb/transaction.h"
+#include "row_writes.h"
 
 #include <QElapsedTimer>
 
 namespace kolvar {
+
+namespace {
+
+bool sameColumns(const std::vector<fb::Column>& a, const std::vector<fb::Column>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const fb::Column& x = a[i];
+        const fb::Column& y = b[i];
+        if (x.name != y.name || x.relation != y.relation || x.origin != y.origin || x.sqlType != y.sqlType
+            || x.scale != y.scale || x.length != y.length || x.size != y.size || x.nullable != y.nullable
+            || x.subType != y.subType || x.type != y.type)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 // Keeps the query on its connection's list of open datasets while it is open.
 class Query::Registration : public fb::OpenOnConnection {
 public:
     Registration(Query* q, fb::Connection* c) : m_query(q), m_connection(c) { c->registerOpen(this); }
     ~Registration() override { m_connection->unregisterOpen(this); }
-    void closeOnConnection() override { m_query->close(); }
+    void closeOnConnection() override
+    {
+        // The connection goes away: what was learnt about its tables goes too.
+        m_query->m_tableFacts.clear();
+        m_query->forgetWrites();
+        m_query->close();
+    }
 
 private:
     Query* m_query;
@@ -41,6 +67,8 @@ void Query::setConnection(fb::Connection* connection)
     if (connection == m_connection)
         return;
     close();
+    forgetWrites();
+    m_tableFacts.clear();
     m_connection = connection;
     m_statement->setConnection(connection);
 }
@@ -50,6 +78,7 @@ void Query::setTransaction(fb::Transaction* transaction)
     if (transaction == m_transaction)
         return;
     close();
+    forgetWrites();
     m_transaction = transaction;
     m_statement->setTransaction(transaction);
     if (!m_connection && transaction)
@@ -156,6 +185,11 @@ void Query::doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>&
     ++m_openSerial;
     m_statement->open();
     try {
+        if (!sameColumns(m_columns, m_statement->columns())) {
+            // Another field list: the kept write statements map their parameters anew.
+            m_columns = m_statement->columns();
+            ++m_layoutSerial;
+        }
         defs.reserve(m_statement->columns().size());
         for (const fb::Column& c : m_statement->columns()) {
             FieldDef d;
@@ -197,47 +231,118 @@ void Query::doClose() noexcept
     m_registration.reset();
 }
 
-void Query::runWrite(fb::SqlText& text, const std::vector<Value>& values, const std::vector<Value>& old,
+void Query::forgetWrites()
+{
+    for (Write* w : {&m_insert, &m_modify, &m_delete, &m_refresh})
+        *w = Write();
+}
+
+Query::Write& Query::prepareWrite(Write& w, const fb::SqlText& text, bool refreshParams)
+{
+    if (w.statement && w.layoutSerial == m_layoutSerial && w.text == text.lines())
+        return w;
+    w = Write();
+    w.statement = std::make_unique<fb::Statement>(m_connection, m_transaction);
+    w.statement->sql().setLines(text.lines());
+    w.text = text.lines();
+    w.layoutSerial = m_layoutSerial;
+    for (const QString& name : w.statement->paramNames()) {
+        int f = -1;
+        bool old = false;
+        if (refreshParams) {
+            // The refresh reads the row as it now is: ":OLD_X" is X unless a field has that name.
+            f = fieldIndex(name);
+            if (f < 0 && name.startsWith(QLatin1String("OLD_")))
+                f = fieldIndex(name.mid(4));
+        } else {
+            if (name.startsWith(QLatin1String("OLD_"))) {
+                f = fieldIndex(name.mid(4));
+                old = f >= 0;
+            }
+            if (f < 0)
+                f = fieldIndex(name);
+        }
+        if (f < 0) {
+            w = Write();
+            throw DataSetError(QStringLiteral("%1: nenhum campo para o parâmetro '%2'").arg(objectName(), name));
+        }
+        w.params.push_back({name, f, old});
+    }
+    return w;
+}
+
+void Query::runWrite(Write& w, fb::SqlText& text, const std::vector<Value>& values, const std::vector<Value>& old,
                      const char* what)
 {
     if (text.isEmpty())
         throw DataSetError(QStringLiteral("%1: os dados são somente leitura (%2)").arg(objectName(), QLatin1String(what)));
     requireTransaction(what);
-    fb::Statement st(m_connection, m_transaction);
-    st.sql().setLines(text.lines());
-    for (const QString& name : st.paramNames()) {
-        int f = -1;
-        const std::vector<Value>* source = &values;
-        if (name.startsWith(QLatin1String("OLD_"))) {
-            f = fieldIndex(name.mid(4));
-            if (!old.empty())
-                source = &old;
-        }
-        if (f < 0) {
-            f = fieldIndex(name);
-            source = &values;
-        }
-        if (f < 0)
-            throw DataSetError(QStringLiteral("%1: nenhum campo para o parâmetro '%2'").arg(objectName(), name));
-        st.setParam(name, (*source)[size_t(f)]);
-    }
+    prepareWrite(w, text, false);
+    fb::Statement& st = *w.statement;
+    for (const Write::Param& p : w.params)
+        st.setParam(p.name, (p.old && !old.empty() ? old : values)[size_t(p.field)]);
     st.execute();
     m_rowsAffected = st.rowsAffected();
 }
 
-void Query::refreshRow(std::vector<Value>& values)
+// Whether the row must be read back after this write (see the header).
+bool Query::refreshNeeded(Write& w, const fb::SqlText& text, bool isNew, const std::vector<Value>& values)
 {
     if (m_update.refreshSql.isEmpty())
-        return;
-    fb::Statement st(m_connection, m_transaction);
-    st.sql().setLines(m_update.refreshSql.lines());
-    for (const QString& name : st.paramNames()) {
-        const QString column = name.startsWith(QLatin1String("OLD_")) && fieldIndex(name) < 0 ? name.mid(4) : name;
-        const int f = fieldIndex(column);
-        if (f < 0)
-            throw DataSetError(QStringLiteral("%1: nenhum campo para o parâmetro '%2'").arg(objectName(), name));
-        st.setParam(name, values[size_t(f)]);
+        return false;
+    if (w.refresh < 0) {
+        w.refresh = 1;
+        w.nullMeansRefresh.clear();
+        const detail::PlainStatement write = isNew ? detail::parsePlainInsert(text.lines())
+                                                   : detail::parsePlainUpdate(text.lines());
+        const detail::PlainStatement read = detail::parsePlainSelect(m_update.refreshSql.lines());
+        if (!write.plain() || !read.plain() || write.table != read.table)
+            return true;
+        std::shared_ptr<const detail::TableFacts> facts = m_tableFacts.value(write.table);
+        if (!facts) {
+            try {
+                facts = std::make_shared<const detail::TableFacts>(
+                    detail::readTableFacts(m_connection, m_transaction, write.table));
+            } catch (const fb::Error&) {
+                return true;  // the row is written: read it back as always
+            }
+            m_tableFacts.insert(write.table, facts);
+        }
+        if (facts->triggers || facts->computed || (isNew && facts->identity))
+            return true;
+        for (const QString& column : read.columns) {
+            const int f = fieldIndex(column);
+            if (f < 0 || fieldDefs()[size_t(f)].calculated)
+                continue;  // the refresh would not touch it either
+            // The field must hold this table's column and be written from itself.
+            if (f >= int(m_columns.size()) || m_columns[size_t(f)].relation.compare(write.table, Qt::CaseInsensitive) != 0
+                || m_columns[size_t(f)].origin.compare(column, Qt::CaseInsensitive) != 0
+                || !write.columns.contains(column))
+                return true;
+            // A type whose round trip is not exact by rule: only the database knows.
+            if (!detail::storedByRule(m_columns[size_t(f)]))
+                return true;
+            if (isNew && facts->defaults.contains(column))
+                w.nullMeansRefresh.push_back(f);
+            w.readFields.push_back(f);
+        }
+        w.refresh = 0;
     }
+    if (w.refresh > 0)
+        return true;
+    for (int f : w.nullMeansRefresh)
+        if (values[size_t(f)].isNull())
+            return true;
+    return false;
+}
+
+void Query::refreshRow(std::vector<Value>& values)
+{
+    Write& w = prepareWrite(m_refresh, m_update.refreshSql, true);
+    ++m_refreshCount;
+    fb::Statement& st = *w.statement;
+    for (const Write::Param& p : w.params)
+        st.setParam(p.name, values[size_t(p.field)]);
     st.open();
     if (st.fetch()) {
         const auto& cols = st.columns();
@@ -252,20 +357,25 @@ void Query::refreshRow(std::vector<Value>& values)
 
 void Query::doPost(std::vector<Value>& values, const std::vector<Value>& old, bool isNew)
 {
-    if (isNew) {
-        runWrite(m_update.insertSql, values, old, "insert");
-    } else {
-        runWrite(m_update.modifySql, values, old, "modify");
-        // The row is gone or its key changed under us: the edit would be lost silently.
-        if (m_rowsAffected == 0)
-            throw DataSetError(QStringLiteral("%1: Registro não encontrado ou alterado por outro usuário.").arg(objectName()));
+    Write& w = isNew ? m_insert : m_modify;
+    fb::SqlText& text = isNew ? m_update.insertSql : m_update.modifySql;
+    runWrite(w, text, values, old, isNew ? "insert" : "modify");
+    // The row is gone or its key changed under us: the edit would be lost silently.
+    if (!isNew && m_rowsAffected == 0)
+        throw DataSetError(QStringLiteral("%1: Registro não encontrado ou alterado por outro usuário.").arg(objectName()));
+    if (refreshNeeded(w, text, isNew, values)) {
+        refreshRow(values);
+        return;
     }
-    refreshRow(values);
+    // Nothing in the row can differ from what was written: the fields the
+    // refresh reads become the values as the database keeps them.
+    for (int f : w.readFields)
+        detail::valueAsStored(m_columns[size_t(f)], values[size_t(f)]);
 }
 
 void Query::doDelete(const std::vector<Value>& values)
 {
-    runWrite(m_update.deleteSql, values, values, "delete");
+    runWrite(m_delete, m_update.deleteSql, values, values, "delete");
     if (m_rowsAffected == 0)
         throw DataSetError(QStringLiteral("%1: Registro não encontrado ou alterado por outro usuário.").arg(objectName()));
 }

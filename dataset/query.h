@@ -11,9 +11,20 @@
 // row runs modifySql at once, posting a new row runs insertSql, deleting runs
 // deleteSql, all in the query's transaction. ":OLD_X" is bound to the value
 // column X had when the row was read; any other ":X" to the current value of
-// column X. After a post the row is re-read with refreshSql when one is given.
+// column X. After a post the row is re-read with refreshSql when one is given,
+// unless nothing in it can differ from what was written: the write and the
+// refresh are plain statements on one table (every column the refresh reads is
+// set from its own field), the table has no trigger, computed or identity
+// column, and no column with a default is written as null. The written values
+// then become the row as the database keeps them (amounts at the column's
+// scale, CHAR blank-padded). What a table does on its own is read from the
+// system tables once per query and connection: a trigger created later is
+// seen by queries opened on a new connection.
+#include <memory>
+
 #include "dataset.h"
 #include "fb/sql_text.h"
+#include "fb/statement.h"
 #include "kolvar_dataset_export.h"
 
 namespace kolvar {
@@ -23,6 +34,10 @@ class Connection;
 class Transaction;
 class Statement;
 }  // namespace fb
+
+namespace detail {
+struct TableFacts;
+}
 
 struct KOLVAR_DATASET_EXPORT UpdateSql {
     fb::SqlText refreshSql;
@@ -90,6 +105,10 @@ public:
     void setGeneratorField(const QString& fieldName, const QString& generatorName, int64_t increment = 1);
     using DataSet::setGeneratorField;
 
+    // Rows read back after a post since the query was made (for tests and
+    // benchmarks: a plain row is not read back).
+    int64_t refreshCount() const { return m_refreshCount; }
+
     // Required (not null) columns are taken from the table definitions when
     // the query is opened; this adds one more or removes one.
     void setRequired(const QString& fieldName, bool required);
@@ -102,18 +121,43 @@ protected:
 
 private:
     class Registration;
+    // One write statement kept prepared, with its parameters' fields, for the
+    // text and the field list it was made for.
+    struct Write {
+        QStringList text;
+        uint64_t layoutSerial = 0;
+        std::unique_ptr<fb::Statement> statement;
+        struct Param {
+            QString name;
+            int field;
+            bool old;
+        };
+        std::vector<Param> params;
+        int refresh = -1;                 // -1 not decided yet; 0 skipped; 1 read back
+        std::vector<int> nullMeansRefresh;  // written fields whose column has a default
+        std::vector<int> readFields;        // the fields a refresh would read
+    };
     void requireTransaction(const char* what) const;
-    void runWrite(fb::SqlText& text, const std::vector<Value>& values, const std::vector<Value>& old,
+    Write& prepareWrite(Write& w, const fb::SqlText& text, bool refreshParams);
+    void runWrite(Write& w, fb::SqlText& text, const std::vector<Value>& values, const std::vector<Value>& old,
                   const char* what);
+    bool refreshNeeded(Write& w, const fb::SqlText& text, bool isNew, const std::vector<Value>& values);
     void refreshRow(std::vector<Value>& values);
+    void forgetWrites();
 
     fb::Connection* m_connection = nullptr;
     fb::Transaction* m_transaction = nullptr;
     std::unique_ptr<fb::Statement> m_statement;
     std::unique_ptr<Registration> m_registration;
     UpdateSql m_update;
+    Write m_insert, m_modify, m_delete, m_refresh;
+    std::vector<fb::Column> m_columns;  // of the select last opened
+    uint64_t m_layoutSerial = 1;        // changes with m_columns
+    // What each table written does to a row on its own, read once (see above).
+    QHash<QString, std::shared_ptr<const detail::TableFacts>> m_tableFacts;
     QHash<QString, bool> m_requiredOverrides;
     int64_t m_rowsAffected = 0;
+    int64_t m_refreshCount = 0;
     uint64_t m_openSerial = 0;
     int64_t m_fetchWaitNs = 0;
     bool m_incrementalOpen = false;

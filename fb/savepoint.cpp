@@ -1,40 +1,64 @@
 #include "savepoint.h"
 
-#include <atomic>
+#include <mutex>
+#include <vector>
 
-#include "client_p.h"
+#include "error.h"
 #include "connection.h"
+#include "statement.h"
 #include "transaction.h"
-
-using namespace Firebird;
 
 namespace kolvar::fb {
 
-using detail::Status;
-
 namespace {
 
-std::atomic<unsigned> g_next{0};
+// Names of the savepoints alive anywhere in the process: a name is free again
+// once its savepoint is released or rolled back, so the same few texts come
+// back and run as statements prepared once (a money act sets several marks).
+std::mutex g_namesLock;
+std::vector<bool> g_namesInUse;
+
+QByteArray takeName()
+{
+    std::lock_guard<std::mutex> lock(g_namesLock);
+    size_t i = 0;
+    while (i < g_namesInUse.size() && g_namesInUse[i])
+        ++i;
+    if (i == g_namesInUse.size())
+        g_namesInUse.push_back(true);
+    else
+        g_namesInUse[i] = true;
+    return "KOLVAR_SP_" + QByteArray::number(qulonglong(i + 1));
+}
+
+void freeName(const QByteArray& name) noexcept
+{
+    const size_t i = size_t(name.mid(int(sizeof "KOLVAR_SP_") - 1).toULongLong()) - 1;
+    std::lock_guard<std::mutex> lock(g_namesLock);
+    if (i < g_namesInUse.size())
+        g_namesInUse[i] = false;
+}
 
 void run(Transaction& t, const QByteArray& sql)
 {
     if (!t.active())
         throw Error(QStringLiteral("Transaction is not active (savepoint)"));
-    Status st;
-    try {
-        t.connection()->handle()->execute(&st, t.handle(), 0, sql.constData(), 3, nullptr, nullptr, nullptr,
-                                          nullptr);
-    } catch (const FbException& e) {
-        detail::rethrow(e);
-    }
+    Statement st(t.connection(), &t);
+    st.sql().add(QString::fromLatin1(sql));
+    st.execute();
 }
 
 }  // namespace
 
 Savepoint::Savepoint(Transaction& transaction)
-    : m_transaction(transaction), m_name("KOLVAR_SP_" + QByteArray::number(++g_next))
+    : m_transaction(transaction), m_name(takeName())
 {
-    run(m_transaction, "SAVEPOINT " + m_name);
+    try {
+        run(m_transaction, "SAVEPOINT " + m_name);
+    } catch (...) {
+        freeName(m_name);
+        throw;
+    }
     m_pending = true;
 }
 
@@ -48,6 +72,10 @@ void Savepoint::release()
     if (!m_pending)
         return;
     m_pending = false;
+    struct Free {
+        const QByteArray& name;
+        ~Free() { freeName(name); }
+    } free{m_name};
     run(m_transaction, "RELEASE SAVEPOINT " + m_name + " ONLY");
 }
 
@@ -56,6 +84,10 @@ void Savepoint::rollback() noexcept
     if (!m_pending)
         return;
     m_pending = false;
+    struct Free {
+        const QByteArray& name;
+        ~Free() { freeName(name); }
+    } free{m_name};
     try {
         run(m_transaction, "ROLLBACK TO SAVEPOINT " + m_name);
         run(m_transaction, "RELEASE SAVEPOINT " + m_name + " ONLY");

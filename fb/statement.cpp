@@ -193,6 +193,9 @@ void PreparedStatement::describeOutput(ThrowStatusWrapper* st)
         const char* alias = m_outMeta->getAlias(st, i);
         c.name = QString::fromLatin1(alias && *alias ? alias : m_outMeta->getField(st, i));
         c.relation = QString::fromLatin1(m_outMeta->getRelation(st, i));
+        if (!c.relation.isEmpty())
+            c.origin = QString::fromLatin1(m_outMeta->getField(st, i));
+        c.length = s.length;
         c.sqlType = s.sqlType;
         c.subType = s.subType;
         c.scale = s.scale;

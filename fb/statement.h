@@ -30,12 +30,14 @@ class PreparedStatement;
 struct KOLVAR_FB_EXPORT Column {
     QString name;         // alias (the column name unless renamed)
     QString relation;     // table, empty for expressions
+    QString origin;       // the table's column the value comes from (empty for expressions)
     ColumnType type = ColumnType::Unknown;
     int size = 0;         // characters for text (bytes: Windows-1252 is one byte each)
     int scale = 0;        // for Currency: the (negative) scale, e.g. -2
     bool nullable = true;
     unsigned sqlType = 0; // Firebird's SQL_* without the nullable bit
     int subType = 0;
+    unsigned length = 0;  // bytes of the value in a row
 };
 
 class KOLVAR_FB_EXPORT Statement {

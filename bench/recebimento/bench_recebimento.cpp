@@ -29,6 +29,14 @@
 
 #include <firebird/Interface.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(x)
+#endif
+
 #include "cheques.h"
 #include "descricao.h"
 #include "fb/engine.h"
@@ -370,16 +378,25 @@ int main(int argc, char** argv)
             f.BtnAlterar->click();
         contaCliente = QStringLiteral("1.01.10.%1").arg(f.CodProprietario(), 6, 10, QLatin1Char('0'));
         contaLoja = QStringLiteral("1.01.11.%1").arg(f.CodLoja(), 6, 10, QLatin1Char('0'));
+        // Under callgrind (started with --collect-atstart=no) only the measured
+        // part of each side is counted.
+        bool contando = false;
+        const auto contar = [&] {
+            if (contando)
+                CALLGRIND_TOGGLE_COLLECT;
+        };
         const auto receber = [&] {
             f.CmbAgente->setCurrentIndex(0);
             f.edtHistoricoPgto->setText(f.Placa());
             f.edtValorPgto->setText(QStringLiteral("120,00"));
             const int antes = f.LtvPgto->topLevelItemCount();
+            contar();
             const auto t0 = Clock::now();
             f.btnAdicionar->click();
             for (QLabel* l : {f.LblLojaRec, f.LblClienteRec, f.LblTotalRec, f.LblLojaARec, f.LblClienteARec,
                               f.LblTotalARec, f.LblLojaCred, f.LblClienteCred, f.LblTotalCred})
                 l->repaint();
+            contar();
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             if (f.LtvPgto->topLevelItemCount() != antes + 1) {
                 std::fprintf(stderr, "the receipt did not post\n");
@@ -394,8 +411,11 @@ int main(int argc, char** argv)
         Cru reg(registry);
         ReceitaCrua receita{fin, reg, false};
         const auto rodarCru = [&] {
+            const QByteArray d = data.toLatin1(), cc = contaCliente.toLatin1(), cl = contaLoja.toLatin1();
+            contar();
             const auto t0 = Clock::now();
-            receita.run(data.toLatin1(), nro, contaCliente.toLatin1().constData(), contaLoja.toLatin1().constData());
+            receita.run(d, nro, cc.constData(), cl.constData());
+            contar();
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             fin.desfazer();
             reg.desfazer();
@@ -410,9 +430,21 @@ int main(int argc, char** argv)
             receber();
             rodarCru();
         }
-        for (int i = 0; i < iterations; ++i) {
-            ficha.push_back(receber());
-            cru.push_back(rodarCru());
+        if (RUNNING_ON_VALGRIND) {
+            // Under callgrind (started with --collect-atstart=no): the receipts
+            // and the floor's runs are counted apart, nothing else is.
+            contando = true;
+            for (int i = 0; i < iterations; ++i)
+                ficha.push_back(receber());
+            CALLGRIND_DUMP_STATS_AT("receipt");
+            for (int i = 0; i < iterations; ++i)
+                cru.push_back(rodarCru());
+            CALLGRIND_DUMP_STATS_AT("raw");
+        } else {
+            for (int i = 0; i < iterations; ++i) {
+                ficha.push_back(receber());
+                cru.push_back(rodarCru());
+            }
         }
         linhas = f.PgtoCodigos.size();
         kolvar::setModalWindows(nullptr);
