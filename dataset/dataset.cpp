@@ -1,8 +1,15 @@
 #include "dataset.h"
 
+#include <algorithm>
+
 namespace kolvar {
 
 namespace {
+// The last slot of every row: set while its calculated fields are not worked
+// out. They are worked out when read, so a row nobody looks at costs no
+// lookups (an account's name per payment row, for instance).
+const Value kStale(int64_t(1));
+
 // Restores a flag/value when a handler throws.
 template <typename T>
 struct Restore {
@@ -87,15 +94,24 @@ void DataSet::open()
         if (f != m_displayFormats.constEnd())
             d.displayFormat = *f;
     }
-    for (auto& r : rows)
-        r.resize(defs.size());
+    for (auto& r : rows) {
+        r.resize(defs.size() + 1);
+        r.back() = kStale;
+    }
+    // Reopening with the same field names (the usual case) keeps the index.
+    const bool sameNames = std::equal(defs.begin(), defs.end(), m_indexedNames.begin(), m_indexedNames.end(),
+                                      [](const FieldDef& d, const QString& n) { return d.name == n; });
     m_defs = std::move(defs);
-    m_fieldIndex.clear();
-    m_fieldIndex.reserve(qsizetype(m_defs.size()));
-    for (int i = 0; i < int(m_defs.size()); ++i) {
-        const QString key = m_defs[size_t(i)].name.toUpper();
-        if (!m_fieldIndex.contains(key))  // the first of a name wins
-            m_fieldIndex.insert(key, i);
+    if (!sameNames) {
+        m_fieldIndex.clear();
+        m_indexedNames.clear();
+        m_fieldIndex.reserve(qsizetype(m_defs.size()));
+        for (int i = 0; i < int(m_defs.size()); ++i) {
+            m_indexedNames << m_defs[size_t(i)].name;
+            const QString key = m_defs[size_t(i)].name.toUpper();
+            if (!m_fieldIndex.contains(key))  // the first of a name wins
+                m_fieldIndex.insert(key, i);
+        }
     }
     m_rows = std::move(rows);
     m_before.clear();
@@ -104,8 +120,6 @@ void DataSet::open()
     m_eof = m_rows.empty();
     setState(State::Browse);
     try {
-        for (int i = 0; i < int(m_rows.size()); ++i)
-            computeCalcFields(i);
         if (afterOpen)
             afterOpen(*this);
     } catch (...) {
@@ -130,7 +144,6 @@ void DataSet::close()
     m_rows.clear();
     m_before.clear();
     m_defs.clear();
-    m_fieldIndex.clear();
     m_current = -1;
     m_bof = m_eof = true;
     setState(State::Inactive);
@@ -162,11 +175,10 @@ void DataSet::appendRows(std::vector<std::vector<Value>>&& rows)
     const int last = first + int(rows.size()) - 1;
     m_rows.reserve(m_rows.size() + rows.size());
     for (auto& r : rows) {
-        r.resize(m_defs.size());
+        r.resize(m_defs.size() + 1);
+        r.back() = kStale;
         m_rows.push_back(std::move(r));
     }
-    for (int i = first; i <= last; ++i)
-        computeCalcFields(i);
     const bool wasEmpty = m_current < 0;
     if (wasEmpty) {
         m_current = 0;
@@ -263,6 +275,8 @@ bool DataSet::locate(const QString& fieldName, const Value& value)
     checkBrowseMode();
     const int f = fieldByName(fieldName).index();
     for (int i = 0; i < int(m_rows.size()); ++i) {
+        if (m_defs[size_t(f)].calculated)
+            ensureCalcFields(i);
         if (m_rows[size_t(i)][size_t(f)].sameAs(value)) {
             moveTo(i);
             m_bof = m_eof = false;
@@ -276,6 +290,8 @@ bool DataSet::locate(const QString& fieldName, const Value& value)
 
 int DataSet::fieldIndex(const QString& name) const
 {
+    if (m_defs.empty())
+        return -1;  // closed: the index is kept for the next open
     // Most callers spell names in upper case already: no copy for them.
     auto it = m_fieldIndex.constFind(name);
     if (it == m_fieldIndex.constEnd())
@@ -324,6 +340,14 @@ Value DataSet::valueAt(int row, int field) const
 {
     if (row < 0 || row >= int(m_rows.size()) || field < 0 || field >= int(m_defs.size()))
         return Value();
+    if (m_defs[size_t(field)].calculated) {
+        try {
+            ensureCalcFields(row);
+        } catch (...) {
+            // A view asking for a cell gets it empty; the error shows where
+            // the field is read in code (currentValue).
+        }
+    }
     return m_rows[size_t(row)][size_t(field)];
 }
 
@@ -331,6 +355,8 @@ Value DataSet::currentValue(int field) const
 {
     if (!active())
         throw DataSetError(QStringLiteral("%1: operação impossível com os dados fechados").arg(objectName()));
+    if (field >= 0 && field < int(m_defs.size()) && m_defs[size_t(field)].calculated)
+        ensureCalcFields(m_current);
     return valueAt(m_current, field);
 }
 
@@ -347,9 +373,24 @@ void DataSet::setCurrentValue(int field, const Value& v)
     Value converted = v.convertedTo(def.type, def.name);
     if (def.type == FieldType::String && def.size > 0 && converted.toString().size() > def.size)
         converted = Value(converted.toString().left(def.size));  // as a string field of that size keeps it
-    m_rows[size_t(m_current)][size_t(field)] = converted;
-    if (!m_calculating)
+    std::vector<Value>& row = m_rows[size_t(m_current)];
+    row[size_t(field)] = converted;
+    if (!m_calculating) {
+        row.back() = kStale;  // the calculated fields follow what was typed
         notifyRow(m_current);
+    }
+}
+
+void DataSet::ensureCalcFields(int row) const
+{
+    if (row < 0 || row >= int(m_rows.size()) || m_calculating)
+        return;
+    auto* self = const_cast<DataSet*>(this);
+    Value& stale = self->m_rows[size_t(row)].back();
+    if (stale.isNull())
+        return;
+    stale = Value();  // before the handler: one that reads its own fields does not come back here
+    self->computeCalcFields(row);
 }
 
 void DataSet::computeCalcFields(int row)
@@ -420,7 +461,8 @@ void DataSet::insert()
 
 void DataSet::startNewRow(int position)
 {
-    m_rows.insert(m_rows.begin() + position, std::vector<Value>(m_defs.size()));
+    m_rows.insert(m_rows.begin() + position, std::vector<Value>(m_defs.size() + 1));
+    m_rows[size_t(position)].back() = kStale;
     m_current = position;
     m_before.clear();
     m_bof = m_eof = false;
@@ -432,7 +474,6 @@ void DataSet::startNewRow(int position)
                 throw DataSetError(QStringLiteral("%1: o campo '%2' não existe").arg(objectName(), g.first));
             m_rows[size_t(position)][size_t(f)] = g.second().convertedTo(m_defs[size_t(f)].type, g.first);
         }
-        computeCalcFields(position);
     } catch (...) {
         cancel();
         throw;
@@ -460,6 +501,7 @@ void DataSet::edit()
     }
     if (beforeEdit)
         beforeEdit(*this);
+    ensureCalcFields(m_current);  // the row as it was, calculated fields too
     m_before = m_rows[size_t(m_current)];
     setState(State::Edit);
 }
@@ -487,7 +529,7 @@ void DataSet::post()
     doPost(row, m_before, isNew);  // an error leaves the dataset in its state
     m_before.clear();
     setState(State::Browse);
-    computeCalcFields(m_current);
+    row.back() = kStale;  // worked out again when something reads them
     if (isNew)
         notifyReset();
     else
@@ -546,6 +588,8 @@ std::optional<Currency> DataSet::aggregateSum(const QString& fieldName) const
         throw DataSetError(QStringLiteral("%1: o campo '%2' não existe").arg(objectName(), fieldName));
     std::optional<Currency> sum;
     for (int r = 0; r < int(m_rows.size()); ++r) {
+        if (m_defs[size_t(f)].calculated && !(r == m_current && isEditing()))
+            ensureCalcFields(r);
         Value v;
         if (r == m_current && m_state == State::Insert)
             continue;  // not posted yet

@@ -6,7 +6,9 @@
 //
 // Rows live in memory. Editing happens in place on the current row; cancel()
 // restores the values it had, and a row started by append()/insert() stays
-// out of recordCount() and aggregates until it is posted.
+// out of recordCount() and aggregates until it is posted. Calculated fields
+// (onCalcFields) are worked out when first read after the row is read, started,
+// changed or posted, never for rows nobody reads.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -137,6 +139,7 @@ private:
     Value currentValue(int field) const;
     void setCurrentValue(int field, const Value& v);
     void computeCalcFields(int row);
+    void ensureCalcFields(int row) const;  // when the row's are not worked out yet
     void moveTo(int row);
     void setState(State s);
     void startNewRow(int position);
@@ -150,6 +153,7 @@ private:
     // Upper-case name -> first field of that name: every post looks up each
     // parameter's field, so a scan with case-blind compares showed in profiles.
     QHash<QString, int> m_fieldIndex;
+    QStringList m_indexedNames;  // the names m_fieldIndex was built from
     std::vector<FieldDef> m_calcDefs;  // added in code, kept across opens
     QHash<QString, QString> m_displayFormats;
     std::vector<std::vector<Value>> m_rows;

@@ -390,6 +390,10 @@ int main(int argc, char** argv)
             f.edtHistoricoPgto->setText(f.Placa());
             f.edtValorPgto->setText(QStringLiteral("120,00"));
             const int antes = f.LtvPgto->topLevelItemCount();
+            // The clerk's click comes from the event loop, with the events
+            // the previous receipt left (repaints, deferred deletes) handled.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             contar();
             const auto t0 = Clock::now();
             f.btnAdicionar->click();

@@ -271,3 +271,49 @@ TEST(MemTable, FieldsAreFixedWhileOpenAndRowsGoOnClose)
 }
 
 }  // namespace
+
+// Calculated fields are worked out when read: rows nobody reads cost no
+// handler call (a lookup per row in the finance screens), and a read after a
+// change sees the change.
+TEST(MemTable, CalculatedFieldsAreWorkedOutWhenRead)
+{
+    MemTable t;
+    t.addField(QStringLiteral("VALOR"), FieldType::Currency);
+    t.addCalculatedField(QStringLiteral("DOBRO"), FieldType::Currency);
+    int calcs = 0;
+    t.onCalcFields = [&](DataSet& ds) {
+        ++calcs;
+        ds.fieldByName(QStringLiteral("DOBRO")).setAsCurrency(ds.fieldByName(QStringLiteral("VALOR")).asCurrency() * 2);
+    };
+    t.open();
+    for (int cents : {100, 200, 300}) {
+        t.append();
+        t.fieldByName(QStringLiteral("VALOR")).setAsCurrency(Currency::fromCents(cents));
+        t.post();
+    }
+    EXPECT_EQ(calcs, 0);
+    EXPECT_EQ(t.valueAt(1, 1).toCurrency(), Currency::fromCents(400));
+    EXPECT_EQ(t.valueAt(1, 1).toCurrency(), Currency::fromCents(400));
+    EXPECT_EQ(calcs, 1);
+
+    t.setRecNo(1);
+    t.edit();
+    t.fieldByName(QStringLiteral("VALOR")).setAsCurrency(Currency::fromCents(50));
+    EXPECT_EQ(t.fieldByName(QStringLiteral("DOBRO")).asCurrency(), Currency::fromCents(100));
+    // Until the post the totals keep the row as it was.
+    EXPECT_EQ(t.aggregateSum(QStringLiteral("DOBRO")), Currency::fromCents(1200));
+    t.post();
+    EXPECT_EQ(t.aggregateSum(QStringLiteral("DOBRO")), Currency::fromCents(900));
+    EXPECT_TRUE(t.locate(QStringLiteral("DOBRO"), Value(Currency::fromCents(600))));
+    EXPECT_EQ(t.recNo(), 2);
+    t.cancel();
+
+    // A handler that fails leaves a view's cell empty and the reader in code gets the error.
+    t.onCalcFields = [](DataSet&) { throw DataSetError(QStringLiteral("sem conta")); };
+    t.first();
+    t.edit();
+    t.fieldByName(QStringLiteral("VALOR")).setAsCurrency(Currency::fromCents(70));
+    EXPECT_THROW(t.fieldByName(QStringLiteral("DOBRO")).value(), DataSetError);
+    t.fieldByName(QStringLiteral("VALOR")).setAsCurrency(Currency::fromCents(80));
+    EXPECT_TRUE(t.valueAt(0, 1).isNull());
+}
