@@ -6,6 +6,7 @@
 #include "fb/savepoint.h"
 #include "fb/statement.h"
 #include "lancamentos.h"
+#include "linhapagamento.h"
 #include "untfinancelink.h"
 
 namespace kolvar::pagamentos {
@@ -160,29 +161,17 @@ int Estorno::estornar(const ValoresFicha& f, const Pagamento& entrada, int lanca
               QStringLiteral("  AND LC.FLCCODIGO = :FLCCODIGO AND LC.FLCUNIDADE = 0)")},
              {{QStringLiteral("FLCCODIGO"), lancamento}});
 
-    {
-        fb::Statement gen(m_modulo->ConexaoKolvar, m_modulo->TransacaoKolvar);
-        gen.sql() << QStringLiteral("SELECT GEN_ID(GEN_LCRENAVAM_PAGAMENTO, 1) FROM RDB$DATABASE");
-        gen.open();
-        gen.fetch();
-        codigoNovo = gen.value(0).toInt();
-        gen.close();
-    }
     const Currency v = entrada.valor.abs();
-    executar(m_modulo->ConexaoKolvar, m_modulo->TransacaoKolvar,
-             {QStringLiteral("INSERT INTO LCRENAVAM_PAGAMENTO (LPGCODIGO, LPGPROCESSO_DATA, LPGPROCESSO_NRO,"),
-              QStringLiteral("  LPGHISTORICO, LPGVALOR, LPGUSUARIO, LPGCADASTRO, LPGTIPO, LPGFINANCEIRO)"),
-              QStringLiteral("VALUES (:LPGCODIGO, :LPGPROCESSO_DATA, :LPGPROCESSO_NRO, :LPGHISTORICO, :LPGVALOR,"),
-              QStringLiteral("  :LPGUSUARIO, :LPGCADASTRO, :LPGTIPO, :LPGFINANCEIRO)")},
-             {{QStringLiteral("LPGCODIGO"), codigoNovo},
-              {QStringLiteral("LPGPROCESSO_DATA"), f.ProcessoData},
-              {QStringLiteral("LPGPROCESSO_NRO"), f.ProcessoNro},
-              {QStringLiteral("LPGHISTORICO"), historico.left(100)},
-              {QStringLiteral("LPGVALOR"), entrou ? -v : v},
-              {QStringLiteral("LPGUSUARIO"), f.Usuario.left(40)},
-              {QStringLiteral("LPGCADASTRO"), QDateTime(agora.date(), QTime(0, 0))},
-              {QStringLiteral("LPGTIPO"), entrada.agente.left(1)},
-              {QStringLiteral("LPGFINANCEIRO"), espelho}});
+    NovaLinhaPagamento linha;
+    linha.processoData = f.ProcessoData;
+    linha.processoNro = f.ProcessoNro;
+    linha.historico = historico;
+    linha.valor = entrou ? -v : v;
+    linha.usuario = f.Usuario;
+    linha.cadastro = QDateTime(agora.date(), QTime(0, 0));
+    linha.tipo = entrada.agente;
+    linha.financeiro = espelho;
+    codigoNovo = GravarLinhaPagamento(linha, m_modulo);
     // One way only: the entry names its reversal.
     if (entrada.gravado())
         executar(m_modulo->ConexaoKolvar, m_modulo->TransacaoKolvar,

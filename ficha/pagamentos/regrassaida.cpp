@@ -1,6 +1,6 @@
 #include "regrassaida.h"
 
-#include <set>
+#include <unordered_set>
 
 #include "formato.h"
 
@@ -12,7 +12,7 @@ namespace {
 int lancamentoDe(const Pagamento& p)
 {
     bool ok = false;
-    const int codigo = p.lancamento.trimmed().toInt(&ok);
+    const int codigo = QStringView(p.lancamento).trimmed().toInt(&ok);
     return ok && codigo > 0 ? codigo : 0;
 }
 
@@ -21,7 +21,9 @@ int lancamentoDe(const Pagamento& p)
 std::vector<int> LancamentosDasLinhas(const std::vector<Pagamento>& linhas)
 {
     std::vector<int> codigos;
-    std::set<int> vistos;
+    codigos.reserve(linhas.size());
+    std::unordered_set<int> vistos;
+    vistos.reserve(linhas.size());
     for (const Pagamento& p : linhas) {
         const int codigo = lancamentoDe(p);
         if (codigo > 0 && vistos.insert(codigo).second)

@@ -7,6 +7,7 @@
 #include "fb/statement.h"
 #include "formato.h"
 #include "lancamentos.h"
+#include "linhapagamento.h"
 #include "untfinancelink.h"
 
 namespace kolvar::pagamentos {
@@ -29,9 +30,33 @@ TDtmFinanceLink& modulo(TDtmFinanceLink* m)
     return *DtmFinanceLink;
 }
 
-QString nomeParametro(int i)
+// The parameters' names ("L0".."L127") and the statement's text, built once:
+// a ficha of 500 rows binds 512 names per read.
+const std::vector<QString>& nomesParametros()
 {
-    return QStringLiteral("L%1").arg(i);
+    static const std::vector<QString> nomes = [] {
+        std::vector<QString> n;
+        for (int i = 0; i < kPorConsulta; ++i)
+            n.push_back(QStringLiteral("L%1").arg(i));
+        return n;
+    }();
+    return nomes;
+}
+
+const QString& textoCreditos()
+{
+    static const QString texto = [] {
+        QString lista;
+        for (const QString& nome : nomesParametros())
+            lista += (lista.isEmpty() ? QStringLiteral(":") : QStringLiteral(", :")) + nome;
+        return QStringLiteral("SELECT FLCCODIGO,\n"
+                              "  SUM(CASE FLITIPO_LANC WHEN 'C' THEN FLIVALOR WHEN 'D' THEN -FLIVALOR ELSE 0 END)\n"
+                              "FROM FIN_LANCAMENTO_ITENS\n"
+                              "WHERE FPCCODIGO = '2.01.23' AND FLCUNIDADE = 0 AND FLCCODIGO IN (%1)\n"
+                              "GROUP BY FLCCODIGO")
+            .arg(lista);
+    }();
+    return texto;
 }
 
 // A dataset an act left in the middle of an edit goes back to browsing, closed.
@@ -59,22 +84,18 @@ CreditoPorLancamento Saida::lerCreditos(const std::vector<int>& lancamentos)
     CreditoPorLancamento creditos;
     if (lancamentos.empty())
         return creditos;
+    const std::vector<QString>& nomes = nomesParametros();
     fb::Statement st(m_modulo->Conexao, m_modulo->Transacao);
-    QString lista;
-    for (int i = 0; i < kPorConsulta; ++i)
-        lista += (i ? QStringLiteral(", :") : QStringLiteral(":")) + nomeParametro(i);
-    st.sql() << QStringLiteral("SELECT FLCCODIGO,")
-             << QStringLiteral("  SUM(CASE FLITIPO_LANC WHEN 'C' THEN FLIVALOR WHEN 'D' THEN -FLIVALOR ELSE 0 END)")
-             << QStringLiteral("FROM FIN_LANCAMENTO_ITENS")
-             << QStringLiteral("WHERE FPCCODIGO = '2.01.23' AND FLCUNIDADE = 0 AND FLCCODIGO IN (%1)").arg(lista)
-             << QStringLiteral("GROUP BY FLCCODIGO");
+    st.sql() << textoCreditos();
     for (size_t inicio = 0; inicio < lancamentos.size(); inicio += kPorConsulta) {
         for (int i = 0; i < kPorConsulta; ++i)
-            st.setParam(nomeParametro(i), lancamentos[std::min(inicio + size_t(i), lancamentos.size() - 1)]);
+            st.setParam(nomes[size_t(i)], lancamentos[std::min(inicio + size_t(i), lancamentos.size() - 1)]);
         st.open();
-        while (st.fetch())
-            if (!st.value(1).isNull())
-                creditos[st.value(0).toInt()] = st.value(1).toCurrency();
+        while (st.fetch()) {
+            const fb::Value credito = st.value(1);
+            if (!credito.isNull())
+                creditos[st.value(0).toInt()] = credito.toCurrency();
+        }
         st.close();
     }
     return creditos;
@@ -123,7 +144,16 @@ ResultadoSaida Saida::Pagar(const ValoresFicha& f, const PedidoSaida& pedido, co
         lancamento.fechar();
         r.codLcto = lancamento.codigo();
 
-        const int codigo = gravarLinha(f, pedido, historico, r.codLcto, agora);
+        NovaLinhaPagamento linha;
+        linha.processoData = f.ProcessoData;
+        linha.processoNro = f.ProcessoNro;
+        linha.historico = historico;
+        linha.valor = -pedido.total();
+        linha.usuario = f.Usuario;
+        linha.cadastro = agora;
+        linha.tipo = pedido.destino;
+        linha.financeiro = r.codLcto;
+        const int codigo = GravarLinhaPagamento(linha, m_modulo);
         marca.release();
 
         Pagamento& p = r.linha;
@@ -137,35 +167,12 @@ ResultadoSaida Saida::Pagar(const ValoresFicha& f, const PedidoSaida& pedido, co
         p.codigo = QString::number(codigo);
         p.lancamento = QString::number(r.codLcto);
     } catch (...) {
-        for (Query* q : {m_modulo->QPlanoContas, m_modulo->QLancamento, m_modulo->QLancamentoItens,
-                         m_modulo->QPagamento})
+        for (Query* q : {m_modulo->QPlanoContas, m_modulo->QLancamento, m_modulo->QLancamentoItens})
             largar(q);
         throw;  // the savepoints take the writes back
     }
     r.desfecho = Desfecho::Lancado;
     return r;
-}
-
-int Saida::gravarLinha(const ValoresFicha& f, const PedidoSaida& pedido, const QString& historico, int codLcto,
-                       const QDateTime& agora)
-{
-    Query& q = *m_modulo->QPagamento;
-    q.close();
-    q.setParam(QStringLiteral("LPGCODIGO"), fb::Value());
-    q.open();
-    q.append();
-    q.fieldByName(QStringLiteral("LPGPROCESSO_DATA")).setValue(f.ProcessoData);
-    q.fieldByName(QStringLiteral("LPGPROCESSO_NRO")).setValue(f.ProcessoNro);
-    q.fieldByName(QStringLiteral("LPGHISTORICO")).setValue(historico);
-    q.fieldByName(QStringLiteral("LPGVALOR")).setAsCurrency(-pedido.total());
-    q.fieldByName(QStringLiteral("LPGUSUARIO")).setValue(f.Usuario);
-    q.fieldByName(QStringLiteral("LPGCADASTRO")).setAsDateTime(agora);
-    q.fieldByName(QStringLiteral("LPGTIPO")).setValue(pedido.destino.left(1));
-    q.fieldByName(QStringLiteral("LPGFINANCEIRO")).setValue(codLcto);
-    q.post();
-    const int codigo = q.fieldByName(QStringLiteral("LPGCODIGO")).asInteger();
-    q.close();
-    return codigo;
 }
 
 }  // namespace kolvar::pagamentos

@@ -64,8 +64,6 @@ public:
 
 private:
     CreditoPorLancamento lerCreditos(const std::vector<int>& lancamentos);
-    int gravarLinha(const ValoresFicha& ficha, const PedidoSaida& pedido, const QString& historico, int codLcto,
-                    const QDateTime& agora);
     TDtmFinanceLink* m_modulo;
 };
 
