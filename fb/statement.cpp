@@ -325,6 +325,13 @@ const ParsedSql& Statement::parsed() const
 void Statement::setParam(const QString& name, const Value& value)
 {
     const QString key = name.toUpper();
+    // A name bound already belongs to this text (a new text drops the values):
+    // a statement rebound row after row skips the search through the names.
+    const auto bound = m_params.find(key);
+    if (bound != m_params.end()) {
+        *bound = value;
+        return;
+    }
     if (!parsed().names.contains(key))
         throw Error(QStringLiteral("Parâmetro \"%1\" não existe no comando").arg(name));
     m_params.insert(key, value);
