@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +98,27 @@ private:
     QMetaObject::Connection m_larguras;
 };
 
+// A caption takes the size of its text. Measuring it lays the text out (a
+// good part of the cost of building a small dialog, and dialogs are built on
+// every click), while the same text in the same font on the same screen
+// always takes the same size: the size found the first time is kept.
+void ajustarAoTexto(QLabel* label)
+{
+    static QHash<QString, QSize> tamanhos;
+    label->ensurePolished();
+    const QString chave = label->text() + QChar(0) + label->font().key() + QChar(0)
+                          + QString::number(label->logicalDpiX()) + QChar(0) + QString::number(label->logicalDpiY());
+    const auto achado = tamanhos.constFind(chave);
+    if (achado != tamanhos.constEnd()) {
+        label->resize(*achado);
+        return;
+    }
+    label->adjustSize();
+    if (tamanhos.size() >= 1024)  // captions built from data would grow it without end
+        tamanhos.clear();
+    tamanhos.insert(chave, label->size());
+}
+
 template <class W>
 W* criar(QWidget* parent, const char* nome, QRect geometria)
 {
@@ -144,7 +166,7 @@ QLabel* rotulo(QWidget* parent, const QString& texto, QPoint pos, const char* no
         label->setObjectName(QString::fromLatin1(nome));
     if (bold)
         negrito(label);
-    label->adjustSize();
+    ajustarAoTexto(label);
     label->move(pos);
     return label;
 }
