@@ -131,9 +131,20 @@ void Connection::unregisterTransaction(Transaction* t)
 
 int64_t Connection::generatorValue(const QString& generatorName, int64_t increment, Transaction* transaction)
 {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
-    if (!identifier.match(generatorName).hasMatch())
-        throw Error(QStringLiteral("Invalid generator name \"%1\"").arg(generatorName));
+    // The text for a name and step is worked out once: the screens draw codes
+    // from the same few generators over and over.
+    const auto key = std::make_pair(generatorName, increment);
+    auto known = m_generatorSql.find(key);
+    if (known == m_generatorSql.end()) {
+        static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+        if (!identifier.match(generatorName).hasMatch())
+            throw Error(QStringLiteral("Invalid generator name \"%1\"").arg(generatorName));
+        known = m_generatorSql
+                    .emplace(key, QStringLiteral("select gen_id(%1, %2) from rdb$database")
+                                      .arg(generatorName.toUpper())
+                                      .arg(increment))
+                    .first;
+    }
 
     std::unique_ptr<Transaction> own;
     if (!transaction || !transaction->active()) {
@@ -142,9 +153,7 @@ int64_t Connection::generatorValue(const QString& generatorName, int64_t increme
         transaction = own.get();
     }
     Statement st(this, transaction);
-    st.sql().add(QStringLiteral("select gen_id(%1, %2) from rdb$database")
-                     .arg(generatorName.toUpper())
-                     .arg(increment));
+    st.sql().add(known->second);
     st.open();
     if (!st.fetch())
         throw Error(QStringLiteral("Generator %1 returned no value").arg(generatorName));

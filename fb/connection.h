@@ -12,7 +12,9 @@
 // The connection keeps the list of datasets/cursors open on it, so that a data
 // module can close "every dataset open on this connection" before it goes, and
 // it caches prepared statements per (transaction, statement text).
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 #include <QString>
 #include <QStringList>
@@ -93,6 +95,8 @@ private:
     std::vector<OpenOnConnection*> m_open;
     std::vector<Transaction*> m_transactions;
     std::unique_ptr<StatementCache> m_cache;
+    // Statement text per (generator name as given, increment), names checked.
+    std::map<std::pair<QString, int64_t>, QString> m_generatorSql;
 };
 
 }  // namespace kolvar::fb

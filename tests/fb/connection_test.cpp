@@ -14,6 +14,7 @@ protected:
         return QStringLiteral(
             "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20));\n"
             "CREATE GENERATOR GEN_T;\n"
+            "CREATE GENERATOR GEN_U;\n"
             "INSERT INTO T VALUES (1, 'UM');\n"
             "INSERT INTO T VALUES (2, 'DOIS');\n"
             "INSERT INTO T VALUES (3, 'TRES');\n");
@@ -84,6 +85,23 @@ TEST_F(ConnectionTest, GeneratorValues)
     EXPECT_EQ(c.generatorValue(QStringLiteral("GEN_T"), 1, &t), 13);
     EXPECT_THROW(c.generatorValue(QStringLiteral("GEN_T, 1) from rdb$database; --")), Error);
     EXPECT_THROW(c.generatorValue(QStringLiteral("NO_SUCH_GEN")), Error);
+}
+
+TEST_F(ConnectionTest, TwoGeneratorsDrawnInTurnEachKeepTheirOwnOrder)
+{
+    Connection c(path(), params());
+    c.connect();
+    const struct {
+        const char* name;
+        int64_t increment;
+        int64_t expected;
+    } draws[] = {{"GEN_T", 1, 1}, {"GEN_U", 1, 1},  {"GEN_T", 1, 2},  {"gen_u", 1, 2}, {"GEN_U", 5, 7},
+                 {"GEN_T", 5, 7}, {"GEN_U", 1, 8}, {"GEN_T", 1, 8}, {"GEN_U", 5, 13}};
+    for (const auto& d : draws)
+        EXPECT_EQ(c.generatorValue(QString::fromLatin1(d.name), d.increment), d.expected) << d.name << " " << d.increment;
+    // A name refused once is refused again, not remembered as good.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_THROW(c.generatorValue(QStringLiteral("GEN_T; --")), Error);
 }
 
 TEST_F(ConnectionTest, CloseDataSetsClosesEveryRegisteredOne)
