@@ -247,16 +247,26 @@ private:
 };
 
 // The receipt's statements, in its order: a savepoint on each side, the two
-// agents' accounts, the header, the rows the method dialogs write, the rows
-// read back, each line looked up and appended, the resource text, the
-// complement's credit (when the receipt has one), the posting's check, the
-// resource read back, the savepoints released.
+// agents' accounts, the header, then each method dialog's opening (the rows it
+// already holds for the posting, shown when it opens, and a savepoint so that
+// "Cancelar" takes back that opening alone; a cheque's write has its own, so
+// that a link refused does not leave the cheque behind), the rows read back,
+// each line looked up and appended, the resource text, the complement's credit
+// (when the receipt has one), the posting's check, the resource read back, the
+// savepoints released.
 struct ReceitaCrua {
     Cru& fin;
     Cru& reg;
     bool credito;
     Comando marcaF{fin, "SAVEPOINT CRU_F"}, marcaR{reg, "SAVEPOINT CRU_R"};
     Comando soltaF{fin, "RELEASE SAVEPOINT CRU_F ONLY"}, soltaR{reg, "RELEASE SAVEPOINT CRU_R ONLY"};
+    Comando marcaAbertura{fin, "SAVEPOINT CRU_A"}, soltaAbertura{fin, "RELEASE SAVEPOINT CRU_A ONLY"};
+    Comando marcaCheque{fin, "SAVEPOINT CRU_C"}, soltaCheque{fin, "RELEASE SAVEPOINT CRU_C ONLY"};
+    Comando listaCheques{fin, "SELECT CH.* FROM FIN_CHEQUE CH INNER JOIN FIN_LANC_CHEQUE LC ON LC.FCHCODIGO=CH.FCHCODIGO "
+                              "AND LC.FCHUNIDADE=CH.FCHUNIDADE WHERE LC.FLCCODIGO=? AND FLCUNIDADE=0"};
+    Comando listaCartoes{fin, "SELECT * FROM FIN_CARTAO CT WHERE CT.FLCCODIGO = ? AND CT.FCTCLASSIFICACAO = ?"};
+    Comando listaDepositos{fin, "SELECT * FROM FIN_DEPOSITO_BANCO DB WHERE DB.FLCCODIGO=?"};
+    Comando listaFinanciamentos{fin, "SELECT * FROM FIN_FINANCIAMENTO WHERE FLCCODIGO = ?"};
     Comando conta{fin, "SELECT * FROM FIN_PLANOCONTAS WHERE FPCCODIGO=?"};
     Comando gerador{fin, "SELECT GEN_ID(GEN_FIN_LANCAMENTO, 1) FROM RDB$DATABASE"};
     Comando cabecalho{fin, "INSERT INTO FIN_LANCAMENTO (FLCCODIGO, FLCUNIDADE, FLCDATA, FLCHISTORICO, FCFCODIGO, "
@@ -264,8 +274,8 @@ struct ReceitaCrua {
     Comando genCheque{fin, "SELECT GEN_ID(GEN_FIN_CHEQUE, 1) FROM RDB$DATABASE"};
     Comando cheque{fin, "INSERT INTO FIN_CHEQUE (FCHCODIGO, FCHUNIDADE, FCHTIPO, FCHDATA, FCHVALOR, FCHBANCO, "
                         "FCHSTATUS) VALUES (?, 0, 'E', ?, 20, 341, 1)"};
-    Comando ligaCheque{fin, "INSERT INTO FIN_LANC_CHEQUE (FLCCODIGO, FCHCODIGO, FLCUNIDADE, FCHUNIDADE) "
-                            "VALUES (?, ?, 0, 0)"};
+    Comando ligaCheque{fin, "UPDATE OR INSERT INTO FIN_LANC_CHEQUE (FLCCODIGO, FCHCODIGO, FLCUNIDADE, FCHUNIDADE) "
+                            "VALUES (?, ?, 0, 0) MATCHING (FLCCODIGO, FCHCODIGO, FLCUNIDADE, FCHUNIDADE)"};
     Comando genCartao{fin, "SELECT GEN_ID(GEN_FIN_CARTAO, 1) FROM RDB$DATABASE"};
     Comando cartao{fin, "INSERT INTO FIN_CARTAO (FCTCODIGO, FLCCODIGO, FLCUNIDADE, FPCCODIGO, FCTVALOR, FCTTIPO, "
                         "FCTCLASSIFICACAO, FCTVALOR_COM_JUROS) VALUES (?, ?, 0, ?, 20, 'E', ?, 21)"};
@@ -287,10 +297,9 @@ struct ReceitaCrua {
                        "FLITIPO_LANC=?"};
     Comando novaLinha{fin, "INSERT INTO FIN_LANCAMENTO_ITENS (FLICODIGO, FLCCODIGO, FLCUNIDADE, FPCCODIGO, "
                            "FLITIPO_LANC, FLIVALOR) VALUES (?, ?, 0, ?, ?, ?)"};
-    Comando lerCabecalho{fin, "SELECT * FROM FIN_LANCAMENTO WHERE FLCCODIGO=? AND FLCUNIDADE=0"};
+    Comando lerRecurso{fin, "SELECT FLCTIPO_RECURSO FROM FIN_LANCAMENTO WHERE FLCCODIGO = ? AND FLCUNIDADE = 0"};
     Comando recurso{fin, "UPDATE FIN_LANCAMENTO SET FLCTIPO_RECURSO = 'DIN CHE C.DEB C.CRE DEPOS FIN' "
                          "WHERE FLCCODIGO = ? AND FLCUNIDADE = 0"};
-    Comando complemento{reg, "SELECT * FROM LCRENAVAM_COMPLEMENTO WHERE LCOPROCESSO_DATA=? AND LCOPROCESSO_NRO=?"};
     Comando credita{reg, "UPDATE LCRENAVAM_COMPLEMENTO SET LCOCREDITO_CLIENTE = COALESCE(LCOCREDITO_CLIENTE, 0) + 120 "
                          "WHERE LCOPROCESSO_DATA=? AND LCOPROCESSO_NRO=?"};
     Comando conferir{fin, "SELECT I.FPCCODIGO, I.FLITIPO_LANC, I.FLIVALOR, (SELECT COUNT(*) FROM FIN_PLANOCONTAS P "
@@ -306,14 +315,29 @@ struct ReceitaCrua {
         const int64_t codigo = gerador.abrir();
         const int64_t hoje = int64_t(master->getUtilInterface()->encodeDate(2026, 12, 16));
         cabecalho.i(0, codigo).i(1, hoje).t(2, "KLV1A23").executar();
+        listaCheques.i(0, codigo).abrir();
+        marcaAbertura.executar();
         const int64_t ch = genCheque.abrir();
+        marcaCheque.executar();
         cheque.i(0, ch).i(1, hoje).executar();
         ligaCheque.i(0, codigo).i(1, ch).executar();
+        soltaCheque.executar();
+        soltaAbertura.executar();
         const char* cartoes[][2] = {{"1.01.09.001", "D"}, {"1.01.08.001", "C"}};
-        for (const auto& c : cartoes)
+        for (const auto& c : cartoes) {
+            listaCartoes.i(0, codigo).t(1, c[1]).abrir();
+            marcaAbertura.executar();
             cartao.i(0, genCartao.abrir()).i(1, codigo).t(2, c[0]).t(3, c[1]).executar();
+            soltaAbertura.executar();
+        }
+        listaDepositos.i(0, codigo).abrir();
+        marcaAbertura.executar();
         deposito.i(0, genDeposito.abrir()).i(1, codigo).executar();
+        soltaAbertura.executar();
+        listaFinanciamentos.i(0, codigo).abrir();
+        marcaAbertura.executar();
         financiamento.i(0, genFinanciamento.abrir()).i(1, codigo).executar();
+        soltaAbertura.executar();
         meios.i(0, codigo).i(1, codigo).i(2, codigo).i(3, codigo).abrir();
         struct L {
             const char* conta;
@@ -334,14 +358,12 @@ struct ReceitaCrua {
             linha.i(0, codigo).t(1, l.conta).t(2, l.lado).abrir();
             novaLinha.i(0, ++contador).i(1, codigo).t(2, l.conta).t(3, l.lado).i(4, l.centavos).executar();
         }
-        lerCabecalho.i(0, codigo).abrir();
+        lerRecurso.i(0, codigo).abrir();
         recurso.i(0, codigo).executar();
-        if (credito) {
-            complemento.t(0, data.constData()).i(1, nro).abrir();
+        if (credito)
             credita.t(0, data.constData()).i(1, nro).executar();
-        }
         conferir.i(0, codigo).abrir();
-        lerCabecalho.i(0, codigo).abrir();
+        lerRecurso.i(0, codigo).abrir();
         soltaF.executar();
         soltaR.executar();
     }

@@ -190,26 +190,25 @@ Lancamento::Lancamento(TDtmFinanceLink* m, int codigo, int unidade) : m_modulo(m
 Lancamento Lancamento::criar(const Cabecalho& c, TDtmFinanceLink* m)
 {
     TDtmFinanceLink& dtm = modulo(m);
-    Query& q = abrirCabecalho(dtm, Value());
-    Fechar fechar{q};
-    q.append();
-    q.fieldByName(QStringLiteral("FLCUNIDADE")).setValue(0);
-    q.fieldByName(QStringLiteral("FLCDATA")).setAsDateTime(c.data);
-    q.fieldByName(QStringLiteral("FLCHISTORICO")).setValue(c.historico.left(kTamanhoHistorico));
-    q.fieldByName(QStringLiteral("FCFCODIGO")).setValue(1);
-    if (c.provisionada)
-        q.fieldByName(QStringLiteral("FLCPROVISINADA")).setValue(QStringLiteral("S"));
-    if (c.estornado)
-        q.fieldByName(QStringLiteral("FLCESTORNO")).setValue(QStringLiteral("S"));
-    if (!c.recurso.isEmpty())
-        q.fieldByName(QStringLiteral("FLCTIPO_RECURSO")).setValue(c.recurso.left(kTamanhoRecurso));
-    if (!c.tipo.isEmpty())
-        q.fieldByName(QStringLiteral("FLCTIPO_LANCAMENTO")).setValue(c.tipo);
-    if (c.autorizado)
-        q.fieldByName(QStringLiteral("FLCAUTORIZADO")).setValue(QStringLiteral("S"));
-    q.post();
-    return Lancamento(&dtm, q.fieldByName(QStringLiteral("FLCCODIGO")).asInteger(),
-                      q.fieldByName(QStringLiteral("FLCUNIDADE")).asInteger());
+    // One statement, prepared once per connection: the code comes from the
+    // generator, so there is nothing to look up before or read back after.
+    const int codigo = int(dtm.Conexao->generatorValue(QStringLiteral("GEN_FIN_LANCAMENTO"), 1, dtm.Transacao));
+    const auto marca = [](bool sim) { return sim ? Value(QStringLiteral("S")) : Value(); };
+    fb::Statement st(dtm.Conexao, dtm.Transacao);
+    st.sql() << QStringLiteral("INSERT INTO FIN_LANCAMENTO (FLCCODIGO, FLCUNIDADE, FLCDATA, FLCHISTORICO, FCFCODIGO,")
+             << QStringLiteral("  FLCPROVISINADA, FLCESTORNO, FLCTIPO_RECURSO, FLCTIPO_LANCAMENTO, FLCAUTORIZADO)")
+             << QStringLiteral("VALUES (:FLCCODIGO, 0, :FLCDATA, :FLCHISTORICO, 1, :FLCPROVISINADA, :FLCESTORNO,")
+             << QStringLiteral("  :FLCTIPO_RECURSO, :FLCTIPO_LANCAMENTO, :FLCAUTORIZADO)");
+    st.setParam(QStringLiteral("FLCCODIGO"), codigo);
+    st.setParam(QStringLiteral("FLCDATA"), c.data);
+    st.setParam(QStringLiteral("FLCHISTORICO"), c.historico.left(kTamanhoHistorico));
+    st.setParam(QStringLiteral("FLCPROVISINADA"), marca(c.provisionada));
+    st.setParam(QStringLiteral("FLCESTORNO"), marca(c.estornado));
+    st.setParam(QStringLiteral("FLCTIPO_RECURSO"), texto(c.recurso.left(kTamanhoRecurso)));
+    st.setParam(QStringLiteral("FLCTIPO_LANCAMENTO"), texto(c.tipo));
+    st.setParam(QStringLiteral("FLCAUTORIZADO"), marca(c.autorizado));
+    st.execute();
+    return Lancamento(&dtm, codigo, 0);
 }
 
 Lancamento Lancamento::abrir(int codigo, int unidade, TDtmFinanceLink* m)
@@ -274,21 +273,40 @@ void Lancamento::acrescentar(const QString& conta, Lado lado, Currency valor)
 
 void Lancamento::acrescentarRecurso(const QString& tag)
 {
-    Query& q = abrirCabecalho(*m_modulo, m_codigo);
-    Fechar fechar{q};
-    if (q.isEmpty())
+    // Only the resource column is read and written: the rest of the header
+    // is left as it stands.
+    fb::Statement ler(m_modulo->Conexao, m_modulo->Transacao);
+    ler.sql() << QStringLiteral("SELECT FLCTIPO_RECURSO FROM FIN_LANCAMENTO")
+              << QStringLiteral("WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE");
+    ler.setParam(QStringLiteral("FLCCODIGO"), m_codigo);
+    ler.setParam(QStringLiteral("FLCUNIDADE"), m_unidade);
+    ler.open();
+    if (!ler.fetch())
         return;
-    q.edit();
-    Field f = q.fieldByName(QStringLiteral("FLCTIPO_RECURSO"));
-    f.setValue(texto((f.asString() + tag).trimmed().left(kTamanhoRecurso)));
-    q.post();
+    const QString atual = ler.value(0).toString();
+    ler.close();
+    fb::Statement st(m_modulo->Conexao, m_modulo->Transacao);
+    st.sql() << QStringLiteral("UPDATE FIN_LANCAMENTO SET FLCTIPO_RECURSO = :FLCTIPO_RECURSO")
+             << QStringLiteral("WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE");
+    st.setParam(QStringLiteral("FLCTIPO_RECURSO"), texto((atual + tag).trimmed().left(kTamanhoRecurso)));
+    st.setParam(QStringLiteral("FLCCODIGO"), m_codigo);
+    st.setParam(QStringLiteral("FLCUNIDADE"), m_unidade);
+    st.execute();
 }
 
 QString Lancamento::recurso()
 {
-    Query& q = abrirCabecalho(*m_modulo, m_codigo);
-    Fechar fechar{q};
-    return q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("FLCTIPO_RECURSO")).asString();
+    fb::Statement st(m_modulo->Conexao, m_modulo->Transacao);
+    st.sql() << QStringLiteral("SELECT FLCTIPO_RECURSO FROM FIN_LANCAMENTO")
+             << QStringLiteral("WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE");
+    st.setParam(QStringLiteral("FLCCODIGO"), m_codigo);
+    st.setParam(QStringLiteral("FLCUNIDADE"), m_unidade);
+    st.open();
+    QString r;
+    if (st.fetch())
+        r = st.value(0).toString();
+    st.close();
+    return r;
 }
 
 void Lancamento::fechar()

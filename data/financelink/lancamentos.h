@@ -147,7 +147,7 @@ struct Cabecalho {
 // counter: the first line this object creates gets FLICODIGO 1.
 class FINANCELINK_EXPORT Lancamento {
 public:
-    // Appends a header through QLancamento (FLCCODIGO from GEN_FIN_LANCAMENTO).
+    // Inserts a header (FLCCODIGO from GEN_FIN_LANCAMENTO, unit 0).
     static Lancamento criar(const Cabecalho& cabecalho, TDtmFinanceLink* modulo = nullptr);
     // A header that exists (a receipt's CodLcto).
     static Lancamento abrir(int codigo, int unidade = 0, TDtmFinanceLink* modulo = nullptr);

@@ -4,6 +4,7 @@
 
 #include "dataset/query.h"
 #include "fb/savepoint.h"
+#include "fb/statement.h"
 #include "untfinancelink.h"
 
 namespace kolvar::formaspgto {
@@ -150,17 +151,15 @@ void Cheques::gravar(const ValoresCheque& v)
     try {
         q.post();
         if (novo) {
-            localizarLink(codigo);
-            Query& l = link();
-            if (l.isEmpty()) {
-                l.append();
-                l.fieldByName(QStringLiteral("FLCCODIGO")).setAsInteger(m_codLcto);
-                l.fieldByName(QStringLiteral("FLCUNIDADE")).setAsInteger(m_codUnid);
-                l.fieldByName(QStringLiteral("FCHCODIGO")).setAsInteger(codigo);
-                l.fieldByName(QStringLiteral("FCHUNIDADE")).setAsInteger(0);
-                l.post();
-            }
-            l.close();
+            // Linked in one statement, a link already there kept as it is.
+            fb::Statement st(m_dtm.Conexao, m_dtm.Transacao);
+            st.sql() << QStringLiteral("UPDATE OR INSERT INTO FIN_LANC_CHEQUE (FLCCODIGO, FCHCODIGO, FLCUNIDADE, FCHUNIDADE)")
+                     << QStringLiteral("VALUES (:FLCCODIGO, :FCHCODIGO, :FLCUNIDADE, 0)")
+                     << QStringLiteral("MATCHING (FLCCODIGO, FCHCODIGO, FLCUNIDADE, FCHUNIDADE)");
+            st.setParam(QStringLiteral("FLCCODIGO"), m_codLcto);
+            st.setParam(QStringLiteral("FCHCODIGO"), codigo);
+            st.setParam(QStringLiteral("FLCUNIDADE"), m_codUnid);
+            st.execute();
         }
         ponto.release();
     } catch (...) {

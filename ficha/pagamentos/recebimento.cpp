@@ -151,18 +151,16 @@ void Recebimento::creditarComplemento(const ValoresFicha& f, Currency credito)
     // Through the finance data module's registry side, so that the credit is
     // committed or rolled back with the posting. No complement row: only the
     // "2.01.23" line holds the credit.
-    Query& q = *m_modulo->QComplemento;
-    q.close();
-    q.setParam(QStringLiteral("LCOPROCESSO_DATA"), f.ProcessoData);
-    q.setParam(QStringLiteral("LCOPROCESSO_NRO"), f.ProcessoNro);
-    q.open();
-    if (!q.isEmpty()) {
-        q.edit();
-        Field campo = q.fieldByName(ColunaCredito(f.agente));
-        campo.setAsCurrency((campo.isNull() ? Currency() : campo.asCurrency()) + credito);
-        q.post();
-    }
-    q.close();
+    // One statement on the one column: the rest of the row stays as another
+    // clerk may have left it, and no row means nothing to credit.
+    const QString coluna = ColunaCredito(f.agente);
+    fb::Statement st(m_modulo->ConexaoKolvar, m_modulo->TransacaoKolvar);
+    st.sql() << QStringLiteral("UPDATE LCRENAVAM_COMPLEMENTO SET %1 = COALESCE(%1, 0) + :CREDITO").arg(coluna)
+             << QStringLiteral("WHERE LCOPROCESSO_DATA = :LCOPROCESSO_DATA AND LCOPROCESSO_NRO = :LCOPROCESSO_NRO");
+    st.setParam(QStringLiteral("CREDITO"), credito);
+    st.setParam(QStringLiteral("LCOPROCESSO_DATA"), f.ProcessoData);
+    st.setParam(QStringLiteral("LCOPROCESSO_NRO"), f.ProcessoNro);
+    st.execute();
 }
 
 }  // namespace kolvar::pagamentos
