@@ -18,6 +18,13 @@ void ScriptedWindows::answer(const QString& kind, Answer answer)
     m_answers.push_back({kind, std::move(answer)});
 }
 
+size_t ScriptedWindows::dropUnused()
+{
+    const size_t n = m_answers.size();
+    m_answers.clear();
+    return n;
+}
+
 int ScriptedWindows::exibir(QDialog& window)
 {
     const QString kind = tipoDaJanela(window);

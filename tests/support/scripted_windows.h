@@ -39,6 +39,11 @@ public:
                [f = std::move(f)](QDialog& w) { return f(static_cast<Window&>(w)); });
     }
 
+    // Drops the answers not used so far and returns how many there were: for
+    // an operation that may stop before its window opens (a row locked by
+    // another workstation), where that is not a fault.
+    size_t dropUnused();
+
     // Kinds of the windows opened so far, in order.
     const std::vector<QString>& opened() const { return m_opened; }
 
