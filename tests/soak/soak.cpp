@@ -62,8 +62,8 @@ QString texto(const Rows& rows)
 
 int SoakFigures::moneyActs() const
 {
-    return receipts + receiptsAbandoned + receiptsRefused + budgetChanges + changesOut + advances + reversals +
-           removals;
+    return receipts + receiptsAbandoned + receiptsRefused + actsRefusedByLock + budgetChanges + changesOut + advances +
+           reversals + removals;
 }
 
 namespace {

@@ -127,6 +127,11 @@ QStringList TestDatabases::params() const
 {
     if (m_engine == Engine::Embedded)
         return embeddedParams();
+    return serverParams();
+}
+
+QStringList serverParams()
+{
     return {QStringLiteral("user_name=SYSDBA"),
             QStringLiteral("password=") + settings::value(QString::fromLatin1(settings::kDbPassword))};
 }

@@ -68,6 +68,10 @@ private:
 QString templateRegistry();
 QString templateFinance();
 
+// Parameters of a test's own connection through the test server (SYSDBA and
+// the password setting the data modules read).
+QStringList serverParams();
+
 // Whether this run has the Firebird server of the tests (KOLVAR_TEST_SERVER=1).
 bool serverTestsEnabled();
 
