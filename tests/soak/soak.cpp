@@ -1,5 +1,7 @@
 #include "soak.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -26,6 +29,9 @@
 #include "side_connection.h"
 #include "untficha.h"
 #include "untfinancelink.h"
+#include "untfuncoes.h"
+#include "untsaida.h"
+#include "untsenha.h"
 
 namespace kolvar::test {
 
@@ -56,6 +62,13 @@ QString texto(const Rows& rows)
     return linhas.join(QLatin1Char(';'));
 }
 
+// The totals as shown, then the rows sorted, one per line.
+QString emOrdem(QStringList tela)
+{
+    std::sort(tela.begin() + std::min<qsizetype>(15, tela.size()), tela.end());
+    return tela.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- figures
@@ -63,7 +76,7 @@ QString texto(const Rows& rows)
 int SoakFigures::moneyActs() const
 {
     return receipts + receiptsAbandoned + receiptsRefused + actsRefusedByLock + budgetChanges + changesOut + advances +
-           reversals + removals;
+           outRefused + outCancelled + reversals + reversalsDeclined + reversalsRefused + removals;
 }
 
 namespace {
@@ -78,7 +91,11 @@ std::vector<std::pair<const char*, int*>> campos(SoakFigures& s)
         {"mudancas_orcamento", &s.budgetChanges},
         {"trocos", &s.changesOut},
         {"adiantamentos", &s.advances},
+        {"repasses_recusados", &s.outRefused},
+        {"repasses_cancelados", &s.outCancelled},
         {"estornos", &s.reversals},
+        {"estornos_nao_confirmados", &s.reversalsDeclined},
+        {"estornos_recusados", &s.reversalsRefused},
         {"remocoes", &s.removals},
         {"autorizados_a_mao", &s.authorisedByHand},
         {"gravacoes", &s.saves},
@@ -201,15 +218,10 @@ pagamentos::Totais expectedTotals(SideConnection& reg, const Process& p)
         else
             v.recebidoLoja += ouZero(r[1]);
     }
-    // Credit is what the process's own money and budget leave over: it starts
-    // from nothing at every lookup. The debit starts from the stored one.
-    const Rows comp = reg.rows(
-        QStringLiteral("SELECT LCODEBITO_LOJA, LCODEBITO_CLIENTE FROM LCRENAVAM_COMPLEMENTO WHERE ") + chaveSql("LCO"),
-        chave);
-    if (!comp.empty()) {
-        v.debitoLoja = ouZero(comp[0][0]);
-        v.debitoCliente = ouZero(comp[0][1]);
-    }
+    // Nothing else: credit and debit are what the budget and the rows leave
+    // over (money given back beyond what a side paid nets into its debit).
+    // The soak's processes start with no stored credit or debit, and only
+    // the Ficha writes them afterwards.
     return pagamentos::CalcularTotais(v);
 }
 
@@ -366,12 +378,54 @@ bool Soak::conferirTela(const Process& p, const char* quando)
         m_reg->scalar(QStringLiteral("SELECT COUNT(*) FROM LCRENAVAM_PAGAMENTO WHERE ") + chaveSql("LPG"), {p.data, p.nro})
             .toInt();
     if (tela == esperado && m_ficha->LtvPgto->topLevelItemCount() == linhas)
-        return true;
+        return conferirLancamentos(p, quando);
     ADD_FAILURE() << onde() << ", process " << p.data.toStdString() << "." << p.nro << " " << quando
                   << ": the Ficha shows\n  " << tela.join(QLatin1Char(' ')).toStdString() << " with "
                   << m_ficha->LtvPgto->topLevelItemCount() << " rows\nwhat the databases give is\n  "
                   << esperado.join(QLatin1Char(' ')).toStdString() << " with " << linhas << " rows";
     return false;
+}
+
+bool Soak::conferirLancamentos(const Process& p, const char* quando)
+{
+    // Each payment row is the money its posting moved on the agent's account
+    // and the credit held ("2.01.23"): credited for money in, debited for
+    // money out. Card and financing interest and the means of payment are not
+    // the process's money.
+    std::map<int, Currency> valores;
+    QStringList codigos;
+    for (const Row& r : m_reg->rows(QStringLiteral("SELECT LPGFINANCEIRO, LPGVALOR FROM LCRENAVAM_PAGAMENTO WHERE ") +
+                                        chaveSql("LPG") + QStringLiteral(" AND LPGFINANCEIRO IS NOT NULL"),
+                                    {p.data, p.nro})) {
+        valores[r[0].toInt()] += r[1].toCurrency();
+        codigos << QString::number(r[0].toInt());
+    }
+    if (codigos.isEmpty())
+        return true;
+    std::map<int, Currency> dosLancamentos;
+    for (const Row& r : m_fin->rows(
+             QStringLiteral("SELECT L.FLCCODIGO, L.FLCTIPO_LANCAMENTO, SUM(CASE WHEN (I.FPCCODIGO STARTING WITH "
+                            "'1.01.10.' OR I.FPCCODIGO STARTING WITH '1.01.11.' OR I.FPCCODIGO = '2.01.23') AND "
+                            "I.FLITIPO_LANC = (CASE WHEN L.FLCTIPO_LANCAMENTO = 'E' THEN 'C' ELSE 'D' END) "
+                            "THEN I.FLIVALOR ELSE 0 END) FROM FIN_LANCAMENTO L JOIN FIN_LANCAMENTO_ITENS I ON "
+                            "I.FLCCODIGO = L.FLCCODIGO AND I.FLCUNIDADE = L.FLCUNIDADE WHERE L.FLCUNIDADE = 0 AND "
+                            "L.FLCCODIGO IN (%1) GROUP BY 1, 2")
+                 .arg(codigos.join(QLatin1Char(','))))) {
+        const Currency v = ouZero(r[2]);
+        dosLancamentos[r[0].toInt()] = r[1].toString() == QLatin1String("S") ? -v : v;
+    }
+    for (const auto& [codigo, valor] : valores) {
+        const auto l = dosLancamentos.find(codigo);
+        if (l != dosLancamentos.end() && l->second == valor)
+            continue;
+        ADD_FAILURE() << onde() << ", process " << p.data.toStdString() << "." << p.nro << " " << quando
+                      << ": payment rows of posting " << codigo << " say " << formato::valor(valor).toStdString()
+                      << ", the posting "
+                      << (l == dosLancamentos.end() ? std::string("has no such line")
+                                                    : formato::valor(l->second).toStdString());
+        return false;
+    }
+    return true;
 }
 
 bool Soak::conferirLivros()
@@ -409,8 +463,10 @@ void Soak::autorizarAMao(const Process& p)
 bool Soak::sessao(const Process& p)
 {
     ++m_figures.sessions;
-    if (chance(25))
-        autorizarAMao(p);
+    // Some entries get authorised in the finance product between sessions.
+    for (int k = 0; k < 2; ++k)
+        if (chance(30))
+            autorizarAMao(p);
     QString antes;
     {
         Turn vez(*this);
@@ -473,6 +529,7 @@ bool Soak::receber(const Process& p)
         // A row the other client holds: refused, nothing on the screen.
         EXPECT_EQ(m_msgs->shown().back().kind, MessageKind::Error) << onde() << m_msgs->lastText().toStdString();
         EXPECT_EQ(f->LtvPgto->topLevelItemCount(), linhasAntes) << onde();
+        anotarRecusa();
         m_msgs->clear();
         m_janelas->dropUnused();
         ++m_figures.actsRefusedByLock;
@@ -508,14 +565,155 @@ bool Soak::mudarOrcamento(const Process& p)
 
 bool Soak::saida(const Process& p)
 {
-    // Money out is not on the Ficha yet: a receipt in its place.
-    return receber(p);
+    TFrmFicha* f = m_ficha.get();
+    const bool cancelar = chance(5);
+    const int lado = chance(60) ? 0 : 1;
+    const bool semAgente = lado == 0 ? p.owner == 0 : p.shop == 0;
+    bool troco = chance(60);
+    bool confirmado = false;
+    Currency total;
+    m_janelas->answer<TFrmSaida>([&](TFrmSaida& d) {
+        if (cancelar) {
+            d.BtnCancelarClick();
+            return d.result();
+        }
+        (troco ? d.RbtTroco : d.RbtAdiantamento)->click();
+        d.CmbRepasse->setCurrentIndex(lado);
+        // Change is handed back out of the credit shown; with none, an advance.
+        const Currency credito = RetornarMoeda(d.LblTotalCredito->text());
+        if (troco && !(credito > Currency())) {
+            troco = false;
+            d.RbtAdiantamento->click();
+        }
+        total = troco ? (chance(40) ? credito : quantia(credito.toScaled(-2))) : quantia(chance(20) ? 40000 : 8000);
+        const int forma = int(m_gerador() % 3);  // cash, own cheque, both
+        const Currency dinheiro = forma == 0   ? total
+                                  : forma == 1 ? Currency()
+                                               : Currency::fromCents(std::uniform_int_distribution<int64_t>(
+                                                     0, total.toScaled(-2))(m_gerador));
+        for (auto [edit, valor] : {std::pair{d.EdtDinheiro, dinheiro}, std::pair{d.EdtBanco, total - dinheiro}}) {
+            edit->setText(formato::valor(valor));
+            d.EdtDinheiroExit(edit);
+        }
+        d.BtnOkClick();
+        EXPECT_EQ(d.result(), int(QDialog::Accepted)) << onde() << ": " << m_msgs->lastText().toStdString();
+        confirmado = d.result() == QDialog::Accepted;
+        return d.result();
+    });
+    const int linhasAntes = f->LtvPgto->topLevelItemCount();
+    f->BtnSaida->click();
+    m_janelas->dropUnused();
+    if (confirmado && !troco && semAgente) {
+        // An advance is booked on the side's account: refused without one.
+        EXPECT_EQ(m_msgs->shown().size(), 1u) << onde();
+        EXPECT_EQ(f->LtvPgto->topLevelItemCount(), linhasAntes) << onde();
+        m_msgs->clear();
+        ++m_figures.outRefused;
+        return !::testing::Test::HasFailure();
+    }
+    if (!m_msgs->shown().empty() && m_s.concurrent) {
+        EXPECT_EQ(f->LtvPgto->topLevelItemCount(), linhasAntes) << onde();
+        anotarRecusa();
+        m_msgs->clear();
+        ++m_figures.actsRefusedByLock;
+        return !::testing::Test::HasFailure();
+    }
+    if (!semMensagens("money out"))
+        return false;
+    EXPECT_EQ(f->LtvPgto->topLevelItemCount(), linhasAntes + (confirmado ? 1 : 0)) << onde();
+    if (confirmado)
+        ++(troco ? m_figures.changesOut : m_figures.advances);
+    else
+        ++m_figures.outCancelled;
+    return !::testing::Test::HasFailure();
 }
 
 bool Soak::estornar(const Process& p)
 {
-    // Reversal and removal are not on the Ficha yet: a receipt in its place.
-    return receber(p);
+    TFrmFicha* f = m_ficha.get();
+    const std::vector<pagamentos::Pagamento>& linhas = f->Pagamentos().linhas();
+    std::vector<int> candidatas;
+    for (size_t i = 0; i < linhas.size(); ++i)
+        if (linhas[i].estornavel == QLatin1String("S"))
+            candidatas.push_back(int(i));
+    if (candidatas.empty())
+        return receber(p);
+    const int i = candidatas[m_gerador() % candidatas.size()];
+    const pagamentos::Pagamento entrada = linhas[size_t(i)];
+    const bool estorno = entrada.autorizado == QLatin1String("S");
+    // Money received is not reversed while the other rows, both sides
+    // together, add up to less than nothing.
+    Currency outras;
+    for (size_t k = 0; k < linhas.size(); ++k) {
+        if (int(k) == i)
+            continue;
+        const Currency v = linhas[k].valor < Currency() ? -linhas[k].valor : linhas[k].valor;
+        outras += linhas[k].es == QLatin1String("E") ? v : -v;
+    }
+    const bool barrado = entrada.es == QLatin1String("E") && outras < Currency();
+    bool confirmar = true;
+    const bool pedeSenha = !barrado && estorno && !f->EstornoLiberado();
+    if (!barrado && estorno) {
+        if (pedeSenha)
+            m_janelas->answer<TFrmSenha>([](TFrmSenha& s) {
+                s.SetAcessar(true);
+                return int(QDialog::Accepted);
+            });
+        confirmar = chance(92);
+        m_msgs->answerQuestion(confirmar);
+    }
+    f->LtvPgto->clearSelection();
+    f->LtvPgto->setCurrentItem(f->LtvPgto->topLevelItem(i));
+    f->LtvPgto->topLevelItem(i)->setSelected(true);
+    EXPECT_TRUE(f->btnEstorno->isVisible()) << onde();
+    EXPECT_EQ(f->btnEstorno->text(), estorno ? QStringLiteral("Estorno") : QStringLiteral("Remover")) << onde();
+    const int linhasAntes = f->LtvPgto->topLevelItemCount();
+    f->btnEstorno->click();
+    if (pedeSenha) {
+        // The password screen says the function is open, once per screen.
+        const bool liberado = !m_msgs->shown().empty() &&
+                              m_msgs->shown().front().kind == MessageKind::Information &&
+                              m_msgs->shown().front().text == QStringLiteral("A função ESTORNO está liberada!");
+        EXPECT_TRUE(liberado) << onde() << ": " << m_msgs->lastText().toStdString();
+        if (liberado && m_msgs->shown().size() == 1)
+            m_msgs->clear();
+    }
+    if (barrado) {
+        EXPECT_EQ(m_msgs->shown().size(), 1u) << onde();
+        EXPECT_EQ(m_msgs->lastText(),
+                  QStringLiteral("Você não pode estornar este lançamento.\nEstorne antes o valor de saída."))
+            << onde();
+        EXPECT_EQ(f->LtvPgto->topLevelItemCount(), linhasAntes) << onde();
+        m_msgs->clear();
+        ++m_figures.reversalsRefused;
+        return !::testing::Test::HasFailure();
+    }
+    if (!m_msgs->shown().empty() && m_s.concurrent) {
+        // The other client changed or holds the entry: refused, the screen as it was.
+        EXPECT_EQ(f->LtvPgto->topLevelItemCount(), linhasAntes) << onde();
+        anotarRecusa();
+        m_msgs->clear();
+        m_msgs->dropUnusedAnswers();
+        m_janelas->dropUnused();
+        ++m_figures.actsRefusedByLock;
+        return !::testing::Test::HasFailure();
+    }
+    if (!semMensagens(estorno ? "reversal" : "removal"))
+        return false;
+    if (!estorno) {
+        EXPECT_EQ(f->LtvPgto->topLevelItemCount(), linhasAntes - 1) << onde();
+        if (entrada.gravado())
+            m_removidasNaSessao.insert(entrada.codigo.toInt());
+        ++m_figures.removals;
+    } else if (confirmar) {
+        EXPECT_EQ(f->LtvPgto->topLevelItemCount(), linhasAntes + 1) << onde();
+        EXPECT_EQ(f->Pagamentos().linhas()[size_t(i)].estornavel, QStringLiteral("N")) << onde();
+        ++m_figures.reversals;
+    } else {
+        EXPECT_EQ(f->LtvPgto->topLevelItemCount(), linhasAntes) << onde();
+        ++m_figures.reversalsDeclined;
+    }
+    return !::testing::Test::HasFailure();
 }
 
 bool Soak::gravar(const Process& p, const QString& antes)
@@ -552,24 +750,34 @@ bool Soak::gravar(const Process& p, const QString& antes)
                                   {p.data, p.nro});
     EXPECT_EQ(comp.size(), 1u) << onde() << ": the save leaves a complement row";
     if (comp.size() == 1) {
-        EXPECT_EQ(ouZero(comp[0][0]), t.loja.credito) << onde();
-        EXPECT_EQ(ouZero(comp[0][1]), t.cliente.credito) << onde();
-        EXPECT_EQ(ouZero(comp[0][2]), t.loja.debito) << onde();
-        EXPECT_EQ(ouZero(comp[0][3]), t.cliente.debito) << onde();
+        const QStringList guardado{formato::valor(ouZero(comp[0][0])), formato::valor(ouZero(comp[0][1])),
+                                   formato::valor(ouZero(comp[0][2])), formato::valor(ouZero(comp[0][3]))};
+        const QStringList dasLinhas{formato::valor(t.loja.credito), formato::valor(t.cliente.credito),
+                                    formato::valor(t.loja.debito), formato::valor(t.cliente.debito)};
+        EXPECT_EQ(guardado, dasLinhas) << onde() << ": credit (shop, client) and debit (shop, client) stored";
     }
     abrir(p);
     const bool ok = conferirTela(p, "reopened after the save");
-    EXPECT_EQ(fichaMoneyText(*m_ficha), mostrado) << onde() << ": reopened after the save";
+    // The same totals and the same rows; the order may differ, since money
+    // out and reversals are stored at once and receipts only by the save,
+    // and a reload lists the rows as they were stored.
+    EXPECT_EQ(emOrdem(fichaMoneyText(*m_ficha)).toStdString(), emOrdem(mostrado).toStdString())
+        << onde() << ": reopened after the save";
     fechar();
     return ok && !::testing::Test::HasFailure();
+}
+
+void Soak::anotarRecusa()
+{
+    if (m_exemplosRecusa.size() < 8 && !m_exemplosRecusa.contains(m_msgs->lastText().left(200)))
+        m_exemplosRecusa << m_msgs->lastText().left(200);
 }
 
 void Soak::contarRecusa()
 {
     const bool outroUsuario = m_msgs->lastText().startsWith(QStringLiteral("Outro usuário alterou"));
     ++(outroUsuario ? m_figures.savesConflict : m_figures.savesLocked);
-    if (m_exemplosRecusa.size() < 4)
-        m_exemplosRecusa << m_msgs->lastText().left(200);
+    anotarRecusa();
     m_msgs->clear();
 }
 

@@ -82,7 +82,11 @@ struct SoakFigures {
     int budgetChanges = 0;
     int changesOut = 0;  // "Troco"
     int advances = 0;    // "Adiantamento"
+    int outCancelled = 0;  // the money-out dialog cancelled
+    int outRefused = 0;  // an advance to a side without owner or shop: refused with its message
     int reversals = 0;
+    int reversalsDeclined = 0;  // "Confirma estorno?" answered No
+    int reversalsRefused = 0;   // money received while the other rows add up below 0: refused
     int removals = 0;
     int authorisedByHand = 0;  // postings the finance product authorised
     int saves = 0;             // committed
@@ -105,8 +109,9 @@ struct SoakFigures {
 };
 
 // What the committed databases say a process's totals table shows: the
-// budget rows' sums, the signed sums of the payment rows of each side and
-// the stored debit, through the totals function.
+// budget rows' sums and the signed sums of the payment rows of each side,
+// through the totals function (credit and debit start from nothing: the
+// soak's processes have none stored by anyone but the Ficha).
 pagamentos::Totais expectedTotals(SideConnection& registry, const Process& p);
 
 class Soak {
@@ -144,8 +149,10 @@ private:
     bool fecharSemGravar(const Process& p, const QString& antes);
     void autorizarAMao(const Process& p);
     void contarRecusa();
+    void anotarRecusa();
 
     bool conferirTela(const Process& p, const char* quando);
+    bool conferirLancamentos(const Process& p, const char* quando);
     bool conferirLivros();
     QString estadoDoProcesso(const Process& p);
     bool semMensagens(const char* ato);

@@ -30,6 +30,13 @@ QString ScriptedMessages::lastText() const
     return m_shown.empty() ? QString() : m_shown.back().text;
 }
 
+size_t ScriptedMessages::dropUnusedAnswers()
+{
+    const size_t n = m_answers.size();
+    m_answers.clear();
+    return n;
+}
+
 void ScriptedMessages::clear()
 {
     m_shown.clear();

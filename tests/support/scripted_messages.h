@@ -42,6 +42,10 @@ public:
     const std::vector<ShownMessage>& shown() const { return m_shown; }
     const std::vector<QString>& questions() const { return m_questions; }
     const std::vector<QString>& inputPrompts() const { return m_inputs; }
+    // Drops the Yes/No answers not asked for so far and returns how many
+    // there were: for an operation that may stop before its question (a row
+    // another workstation changed), where that is not a fault.
+    size_t dropUnusedAnswers();
     // Text of the last message shown, or empty.
     QString lastText() const;
     void clear();
