@@ -1,6 +1,7 @@
 #include "soak.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -291,7 +293,17 @@ bool Soak::chance(int pct)
 
 void Soak::run()
 {
+    QElapsedTimer relogio;
+    relogio.start();
+    int proximoAviso = 2000;
     while (m_atos < m_s.acts) {
+        if (m_atos >= proximoAviso) {
+            // A long run says how far it got.
+            std::printf("  %s: %d acts, %d saves, %.0f s\n", m_s.tag.toUtf8().constData(), m_atos,
+                        m_figures.saves, double(relogio.elapsed()) / 1000.0);
+            std::fflush(stdout);
+            proximoAviso += 2000;
+        }
         const Process& p = m_s.processes[m_gerador() % m_s.processes.size()];
         if (!sessao(p) || ::testing::Test::HasFatalFailure())
             break;
