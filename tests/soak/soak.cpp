@@ -305,9 +305,7 @@ void Soak::run()
             proximoAviso += 2000;
         }
         const Process& p = m_s.processes[m_gerador() % m_s.processes.size()];
-        if (!sessao(p) || ::testing::Test::HasFatalFailure())
-            break;
-        if (::testing::Test::HasFailure())
+        if (!sessao(p) || ::testing::Test::HasFailure())
             break;
     }
     m_ficha.reset();
@@ -507,7 +505,7 @@ bool Soak::sessao(const Process& p)
     }
     const int fim = int(m_gerador() % 100);
     if (fim < 62)
-        return gravar(p, antes);
+        return gravar(p);
     if (fim < 72 && m_s.failCommits)
         return falharCommit(p, antes);
     return fecharSemGravar(p, antes);
@@ -728,7 +726,7 @@ bool Soak::estornar(const Process& p)
     return !::testing::Test::HasFailure();
 }
 
-bool Soak::gravar(const Process& p, const QString& antes)
+bool Soak::gravar(const Process& p)
 {
     Turn vez(*this);
     m_ficha->BtnGravar->click();
@@ -753,7 +751,6 @@ bool Soak::gravar(const Process& p, const QString& antes)
     fechar();
     if (!conferirLivros())
         return false;
-    (void)antes;
     // What the save stored as credit and debit is what the rows give.
     const pagamentos::Totais t = expectedTotals(*m_reg, p);
     const Rows comp = m_reg->rows(QStringLiteral("SELECT LCOCREDITO_LOJA, LCOCREDITO_CLIENTE, LCODEBITO_LOJA, "

@@ -135,7 +135,6 @@ public:
 
 private:
     class Turn;
-    enum class Fim { Gravar, FalharCommit, Fechar };
 
     TFrmFicha* abrir(const Process& p);
     void fechar();
@@ -144,7 +143,7 @@ private:
     bool mudarOrcamento(const Process& p);
     bool saida(const Process& p);
     bool estornar(const Process& p);
-    bool gravar(const Process& p, const QString& antes);
+    bool gravar(const Process& p);
     bool falharCommit(const Process& p, const QString& antes);
     bool fecharSemGravar(const Process& p, const QString& antes);
     void autorizarAMao(const Process& p);

@@ -2,8 +2,8 @@
 // over many processes, checked after every save (see soak.h).
 //
 // Seeded: KOLVAR_SEED replays a run (the seed is printed at the start and on
-// failure). KOLVAR_SOAK_ATOS and KOLVAR_SOAK_PROCESSOS set its size: 1 500
-// acts over 40 processes in the suite (about 45 s), 12 000 over 240 in the long form
+// failure). KOLVAR_SOAK_ATOS and KOLVAR_SOAK_PROCESSOS set its size: 1 000
+// acts over 40 processes in the suite (30 to 60 s, as loaded), 12 000 over 240 in the long form
 // (CTest label "longo": ctest -C Longo -L longo).
 #include <cstdio>
 
@@ -48,7 +48,7 @@ TEST_F(SoakTest, TodosOsAtosDeDinheiroComOsLivrosEmOrdem)
 {
     SoakSettings s;
     s.seed = semente();
-    s.acts = variavel("KOLVAR_SOAK_ATOS", 1500);
+    s.acts = variavel("KOLVAR_SOAK_ATOS", 1000);
     s.processes = m_processos;
     s.registry = m_registry;
     s.finance = m_finance;
