@@ -3,8 +3,8 @@
 //
 // Seeded: KOLVAR_SEED replays a run (the seed is printed at the start and on
 // failure). KOLVAR_SOAK_ATOS and KOLVAR_SOAK_PROCESSOS set its size: 1 000
-// acts over 40 processes in the suite (30 to 60 s, as loaded), 12 000 over 240 in the long form
-// (CTest label "longo": ctest -C Longo -L longo).
+// acts over 40 processes in the suite (30 to 60 s, as loaded), 12 000 over
+// 240 in the long form (CTest label "longo": ctest -C Longo -L longo).
 #include <cstdio>
 
 #include <QElapsedTimer>
