@@ -57,4 +57,14 @@ inline BancosDemo criarDemoComModulos(bool heavyProcess)
     return bancos;
 }
 
+// The data modules freed in the reverse order of their creation.
+inline void liberarModulos()
+{
+    liberarDtmFinanceLink();
+    liberarDtmCadastros();
+    liberarDtmDados();
+    liberarDtmConsultas();
+    liberarDtmConexao();
+}
+
 }  // namespace kolvar::bench

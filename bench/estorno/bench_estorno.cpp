@@ -25,30 +25,22 @@
 
 #include "bench/common/bancos_demo.h"
 #include "bench/common/cru.h"
-#include "cheques.h"
-#include "descricao.h"
+#include "bench/common/ficha_demo.h"
+#include "bench/common/medida.h"
+#include "bench/common/seis_meios.h"
 #include "fb/statement.h"
 #include "listapagamentos.h"
 #include "message_service.h"
 #include "modal_windows.h"
-#include "movimentos.h"
 #include "untficha.h"
 #include "untformapgto.h"
 #include "untsenha.h"
 
 using namespace kolvar::bench::cru;
+using kolvar::bench::Clock;
+using kolvar::bench::msDesde;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-Currency reais(int64_t r) { return Currency::fromReais(r); }
 
 // The chooser answered with all six methods; the password screen granted.
 class Janelas final : public kolvar::ModalWindows {
@@ -59,44 +51,7 @@ public:
             senha->SetAcessar(true);
             return QDialog::Accepted;
         }
-        using namespace kolvar::formaspgto;
-        auto& f = static_cast<TFrmFormaPgto&>(janela);
-        f.SetValorDinheiro(reais(20));
-        Cheques cheques(*DtmFinanceLink);
-        cheques.carregar(f.CodLcto(), f.CodUnid());
-        cheques.adicionar();
-        cheques.definirBanco(341);
-        ValoresCheque c;
-        c.valor = reais(20);
-        cheques.gravar(c);
-        cheques.confirmarAbertura();
-        f.SetValorCheque(cheques.total());
-        const struct {
-            const DescricaoMovimento& d;
-            const char* conta;
-            int64_t comJuros;
-        } familia[] = {{cartaoDebito(), "1.01.09.001", 21},
-                       {cartaoCredito(), "1.01.08.001", 21},
-                       {depositoBanco(), "1.01.02.001", 0},
-                       {financiamento(), "1.01.06.001", 22}};
-        Currency totais[4];
-        for (int i = 0; i < 4; ++i) {
-            Movimentos m(*DtmFinanceLink, familia[i].d);
-            m.carregar(f.CodLcto(), f.CodUnid(), QStringLiteral("E"));
-            m.adicionar();
-            ValoresMovimento v{reais(20), std::nullopt};
-            if (familia[i].comJuros)
-                v.comJuros = reais(familia[i].comJuros);
-            m.gravar(QString::fromLatin1(familia[i].conta), v);
-            m.confirmarAbertura();
-            totais[i] = m.totais().liquido;
-        }
-        f.SetValorCtDebito(totais[0]);
-        f.SetValorCtCredito(totais[1]);
-        f.SetValorDoc(totais[2]);
-        f.SetValorFinanciamento(totais[3]);
-        f.BtnSalvarClick();
-        return f.result();
+        return kolvar::bench::responderSeisMeios(static_cast<TFrmFormaPgto&>(janela));
     }
 };
 
@@ -210,12 +165,7 @@ int main(int argc, char** argv)
         kolvar::setModalWindows(&janelas);
         kolvar::setMessageService(&sim);
         TFrmFicha f;
-        f.SetProcessoData(data);
-        f.SetProcessoNro(nro);
-        f.SetCodUsuario(1);
-        f.show();
-        if (f.CadState() == csBrowse)
-            f.BtnAlterar->click();
+        kolvar::bench::abrirEmEdicao(f, data, nro);
 
         // Outside the measure: the receipt, stored and authorised as the
         // finance product would, the screen's row saying so.
@@ -258,7 +208,7 @@ int main(int argc, char** argv)
             for (QLabel* l : {f.LblLojaRec, f.LblClienteRec, f.LblTotalRec, f.LblLojaARec, f.LblClienteARec,
                               f.LblTotalARec, f.LblLojaCred, f.LblClienteCred, f.LblTotalCred})
                 l->repaint();
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            const double ms = msDesde(t0);
             if (f.Pagamentos().quantidade() != i + 2 || f.PgtoEstornaveis[i] != QLatin1String("N")) {
                 std::fprintf(stderr, "the reversal did not happen: %s\n", qPrintable(sim.ultima));
                 std::exit(1);
@@ -299,7 +249,7 @@ int main(int argc, char** argv)
         const auto rodarCru = [&] {
             const auto t0 = Clock::now();
             crua.run(data.toLatin1(), nro, entradaCru, codigoCru);
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            const double ms = msDesde(t0);
             fin.desfazer();
             reg.desfazer();
             return ms;
@@ -317,18 +267,9 @@ int main(int argc, char** argv)
         kolvar::setMessageService(nullptr);
     }
 
-    liberarDtmFinanceLink();
-    liberarDtmCadastros();
-    liberarDtmDados();
-    liberarDtmConsultas();
-    liberarDtmConexao();
+    kolvar::bench::liberarModulos();
 
-    const double mf = mediana(ficha), mc = mediana(cru);
     std::printf("process %s.%d: %d payment rows, %d iterations\n", qPrintable(data), nro, linhasLista, iterations);
-    std::printf("  reversal of a six-method receipt (click to totals): median %.2f ms, min %.2f ms\n", mf,
-                *std::min_element(ficha.begin(), ficha.end()));
-    std::printf("  raw client, prepared statements:                    median %.2f ms, min %.2f ms\n", mc,
-                *std::min_element(cru.begin(), cru.end()));
-    std::printf("  ratio %.2f (target at most 1.5)\n", mf / mc);
+    kolvar::bench::imprimirMedianas("reversal of a six-method receipt (click to totals):", ficha, cru);
     return 0;
 }

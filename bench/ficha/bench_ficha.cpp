@@ -8,7 +8,7 @@
 //
 // The targets: at most 1.3 times the raw statements by instructions and 1.4
 // by time on a quiet machine. Instructions are counted under callgrind
-// (bench/ficha/callgrind.sh runs it): the program then counts only the
+// (bench/callgrind.sh ficha runs it): the program then counts only the
 // measured opens, after the same warm-up, in two dumps, "ficha" and "raw".
 #include <algorithm>
 #include <chrono>

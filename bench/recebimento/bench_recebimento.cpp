@@ -12,22 +12,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-
-#include <firebird/Interface.h>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -37,35 +30,21 @@
 #define CALLGRIND_DUMP_STATS_AT(x)
 #endif
 
-#include "cheques.h"
-#include "descricao.h"
-#include "fb/engine.h"
-#include "modal_windows.h"
-#include "movimentos.h"
 #include "bench/common/bancos_demo.h"
-#include "paths.h"
-#include "schema/demo.h"
-#include "untcadastros.h"
-#include "untconexao.h"
-#include "untconsultas.h"
-#include "untdados.h"
+#include "bench/common/cru.h"
+#include "bench/common/ficha_demo.h"
+#include "bench/common/medida.h"
+#include "bench/common/seis_meios.h"
+#include "modal_windows.h"
 #include "untficha.h"
 #include "untfinancelink.h"
 #include "untformapgto.h"
 
-using namespace Firebird;
+using namespace kolvar::bench::cru;
+using kolvar::bench::Clock;
+using kolvar::bench::msDesde;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-Currency reais(int64_t r) { return Currency::fromReais(r); }
 
 // ---- the receipt's chooser, answered as the method dialogs fill it
 
@@ -73,178 +52,11 @@ class Escolha final : public kolvar::ModalWindows {
 public:
     int exibir(QDialog& janela) override
     {
-        using namespace kolvar::formaspgto;
-        auto& f = static_cast<TFrmFormaPgto&>(janela);
-        f.SetValorDinheiro(reais(20));
-        Cheques cheques(*DtmFinanceLink);
-        cheques.carregar(f.CodLcto(), f.CodUnid());
-        cheques.adicionar();
-        cheques.definirBanco(341);
-        ValoresCheque c;
-        c.valor = reais(20);
-        cheques.gravar(c);
-        cheques.confirmarAbertura();
-        f.SetValorCheque(cheques.total());
-        const struct {
-            const DescricaoMovimento& d;
-            const char* conta;
-            int64_t comJuros;
-        } familia[] = {{cartaoDebito(), "1.01.09.001", 21},
-                       {cartaoCredito(), "1.01.08.001", 21},
-                       {depositoBanco(), "1.01.02.001", 0},
-                       {financiamento(), "1.01.06.001", 22}};
-        Currency totais[4];
-        for (int i = 0; i < 4; ++i) {
-            Movimentos m(*DtmFinanceLink, familia[i].d);
-            m.carregar(f.CodLcto(), f.CodUnid(), QStringLiteral("E"));
-            m.adicionar();
-            ValoresMovimento v{reais(20), std::nullopt};
-            if (familia[i].comJuros)
-                v.comJuros = reais(familia[i].comJuros);
-            m.gravar(QString::fromLatin1(familia[i].conta), v);
-            m.confirmarAbertura();
-            totais[i] = m.totais().liquido;
-        }
-        f.SetValorCtDebito(totais[0]);
-        f.SetValorCtCredito(totais[1]);
-        f.SetValorDoc(totais[2]);
-        f.SetValorFinanciamento(totais[3]);
-        f.BtnSalvarClick();
-        return f.result();
+        return kolvar::bench::responderSeisMeios(static_cast<TFrmFormaPgto&>(janela));
     }
 };
 
-// ---- the floor: Firebird's interfaces, nothing of ours in between
-
-IMaster* master = (kolvar::fb::engine::prepare(), fb_get_master_interface());
-
-class Cru {
-public:
-    explicit Cru(const QString& path) : m_status(master->getStatus())
-    {
-        IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&m_status, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&m_status, isc_dpb_user_name, "SYSDBA");
-        m_att = master->getDispatcher()->attachDatabase(&m_status, QFile::encodeName(path).constData(),
-                                                        dpb->getBufferLength(&m_status), dpb->getBuffer(&m_status));
-        dpb->dispose();
-        IXpbBuilder* tpb = master->getUtilInterface()->getXpbBuilder(&m_status, IXpbBuilder::TPB, nullptr, 0);
-        for (int tag : {isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait})
-            tpb->insertTag(&m_status, tag);
-        m_tra = m_att->startTransaction(&m_status, tpb->getBufferLength(&m_status), tpb->getBuffer(&m_status));
-        tpb->dispose();
-    }
-    ~Cru()
-    {
-        m_tra->rollback(&m_status);
-        m_att->detach(&m_status);
-        m_status.dispose();
-    }
-    ThrowStatusWrapper& st() { return m_status; }
-    void desfazer() { m_tra->rollbackRetaining(&m_status); }
-    IAttachment* att() const { return m_att; }
-    ITransaction* tra() const { return m_tra; }
-
-private:
-    ThrowStatusWrapper m_status;
-    IAttachment* m_att = nullptr;
-    ITransaction* m_tra = nullptr;
-};
-
-// A statement prepared once; parameters set by position, rows fetched and dropped.
-class Comando {
-public:
-    Comando(Cru& db, const char* sql) : m_db(db), m_sql(sql)
-    {
-        try {
-            m_stmt = db.att()->prepare(&db.st(), db.tra(), 0, sql, 3, IStatement::PREPARE_PREFETCH_METADATA);
-        } catch (const FbException& e) {
-            falhou(e);
-        }
-        m_in = m_stmt->getInputMetadata(&db.st());
-        m_out = m_stmt->getOutputMetadata(&db.st());
-        m_inBuf.assign(m_in->getMessageLength(&db.st()), 0);
-        m_outBuf.assign(m_out->getMessageLength(&db.st()), 0);
-    }
-    ~Comando()
-    {
-        m_in->release();
-        m_out->release();
-        m_stmt->free(&m_db.st());
-    }
-    Comando& i(unsigned k, int64_t v)
-    {
-        ThrowStatusWrapper& st = m_db.st();
-        unsigned char* p = m_inBuf.data() + m_in->getOffset(&st, k);
-        *reinterpret_cast<short*>(m_inBuf.data() + m_in->getNullOffset(&st, k)) = 0;
-        switch (m_in->getType(&st, k) & ~1u) {
-        case SQL_SHORT: *reinterpret_cast<int16_t*>(p) = int16_t(v); break;
-        case SQL_LONG: *reinterpret_cast<int32_t*>(p) = int32_t(v); break;
-        case SQL_INT64: *reinterpret_cast<int64_t*>(p) = v; break;
-        case SQL_DOUBLE: *reinterpret_cast<double*>(p) = double(v); break;
-        case SQL_TIMESTAMP: *reinterpret_cast<ISC_TIMESTAMP*>(p) = {ISC_DATE(v), 0}; break;
-        default: std::fprintf(stderr, "unexpected parameter type\n"); std::exit(2);
-        }
-        return *this;
-    }
-    Comando& t(unsigned k, const char* v)
-    {
-        ThrowStatusWrapper& st = m_db.st();
-        unsigned char* p = m_inBuf.data() + m_in->getOffset(&st, k);
-        *reinterpret_cast<short*>(m_inBuf.data() + m_in->getNullOffset(&st, k)) = 0;
-        const auto n = static_cast<unsigned short>(std::strlen(v));
-        if ((m_in->getType(&st, k) & ~1u) == SQL_VARYING) {
-            *reinterpret_cast<unsigned short*>(p) = n;
-            std::memcpy(p + 2, v, n);
-        } else {
-            std::memset(p, ' ', m_in->getLength(&st, k));
-            std::memcpy(p, v, n);
-        }
-        return *this;
-    }
-    // The first column of the first row as an integer (0 when there is none).
-    int64_t abrir()
-    {
-        ThrowStatusWrapper& st = m_db.st();
-        IResultSet* rs = nullptr;
-        try {
-            rs = m_stmt->openCursor(&st, m_db.tra(), m_in, m_inBuf.data(), m_out, 0);
-        } catch (const FbException& e) {
-            falhou(e);
-        }
-        int64_t primeiro = 0;
-        bool achou = false;
-        while (rs->fetchNext(&st, m_outBuf.data()) == IStatus::RESULT_OK) {
-            if (!achou && m_out->getCount(&st) > 0 && (m_out->getType(&st, 0) & ~1u) == SQL_INT64)
-                primeiro = *reinterpret_cast<const int64_t*>(m_outBuf.data() + m_out->getOffset(&st, 0));
-            achou = true;
-        }
-        rs->close(&st);
-        return primeiro;
-    }
-    void executar()
-    {
-        try {
-            m_stmt->execute(&m_db.st(), m_db.tra(), m_in, m_inBuf.data(), nullptr, nullptr);
-        } catch (const FbException& e) {
-            falhou(e);
-        }
-    }
-    [[noreturn]] void falhou(const FbException& e) const
-    {
-        char texto[512];
-        master->getUtilInterface()->formatStatus(texto, sizeof texto, e.getStatus());
-        std::fprintf(stderr, "%s\n%s\n", m_sql, texto);
-        std::exit(1);
-    }
-
-private:
-    Cru& m_db;
-    const char* m_sql;
-    IStatement* m_stmt = nullptr;
-    IMessageMetadata* m_in = nullptr;
-    IMessageMetadata* m_out = nullptr;
-    std::vector<unsigned char> m_inBuf, m_outBuf;
-};
+// ---- the floor: the raw client, nothing of ours in between
 
 // The receipt's statements, in its order: a savepoint on each side, the two
 // agents' accounts, the header, then each method dialog's opening (the rows it
@@ -392,12 +204,7 @@ int main(int argc, char** argv)
         Escolha escolha;
         kolvar::setModalWindows(&escolha);
         TFrmFicha f;
-        f.SetProcessoData(data);
-        f.SetProcessoNro(nro);
-        f.SetCodUsuario(1);
-        f.show();
-        if (f.CadState() == csBrowse)
-            f.BtnAlterar->click();
+        kolvar::bench::abrirEmEdicao(f, data, nro);
         contaCliente = QStringLiteral("1.01.10.%1").arg(f.CodProprietario(), 6, 10, QLatin1Char('0'));
         contaLoja = QStringLiteral("1.01.11.%1").arg(f.CodLoja(), 6, 10, QLatin1Char('0'));
         // Under callgrind (started with --collect-atstart=no) only the measured
@@ -423,7 +230,7 @@ int main(int argc, char** argv)
                               f.LblTotalARec, f.LblLojaCred, f.LblClienteCred, f.LblTotalCred})
                 l->repaint();
             contar();
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            const double ms = msDesde(t0);
             if (f.LtvPgto->topLevelItemCount() != antes + 1) {
                 std::fprintf(stderr, "the receipt did not post\n");
                 std::exit(1);
@@ -442,7 +249,7 @@ int main(int argc, char** argv)
             const auto t0 = Clock::now();
             receita.run(d, nro, cc.constData(), cl.constData());
             contar();
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            const double ms = msDesde(t0);
             fin.desfazer();
             reg.desfazer();
             return ms;
@@ -476,19 +283,10 @@ int main(int argc, char** argv)
         kolvar::setModalWindows(nullptr);
     }
 
-    liberarDtmFinanceLink();
-    liberarDtmCadastros();
-    liberarDtmDados();
-    liberarDtmConsultas();
-    liberarDtmConexao();
+    kolvar::bench::liberarModulos();
 
-    const double mf = mediana(ficha), mc = mediana(cru);
     std::printf("process %s.%d: %d payment rows at the end, %d iterations; client %s its budget\n", qPrintable(data),
                 nro, linhas, iterations, credito ? "beyond" : "below");
-    std::printf("  receipt, six methods (click to totals): median %.2f ms, min %.2f ms\n", mf,
-                *std::min_element(ficha.begin(), ficha.end()));
-    std::printf("  raw client, prepared statements:        median %.2f ms, min %.2f ms\n", mc,
-                *std::min_element(cru.begin(), cru.end()));
-    std::printf("  ratio %.2f (target at most 1.5)\n", mf / mc);
+    kolvar::bench::imprimirMedianas("receipt, six methods (click to totals):", ficha, cru);
     return 0;
 }

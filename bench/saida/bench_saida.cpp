@@ -27,6 +27,8 @@
 
 #include "bench/common/bancos_demo.h"
 #include "bench/common/cru.h"
+#include "bench/common/ficha_demo.h"
+#include "bench/common/medida.h"
 #include "listapagamentos.h"
 #include "modal_windows.h"
 #include "regrassaida.h"
@@ -35,17 +37,10 @@
 #include "untsaida.h"
 
 using namespace kolvar::bench::cru;
-
+using kolvar::bench::Clock;
+using kolvar::bench::msDesde;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // ---- the dialog, answered as the clerk fills it
 
@@ -153,12 +148,7 @@ int main(int argc, char** argv)
         Repasse repasse;
         kolvar::setModalWindows(&repasse);
         TFrmFicha f;
-        f.SetProcessoData(data);
-        f.SetProcessoNro(nro);
-        f.SetCodUsuario(1);
-        f.show();
-        if (f.CadState() == csBrowse)
-            f.BtnAlterar->click();
+        kolvar::bench::abrirEmEdicao(f, data, nro);
         const QByteArray contaCliente = QStringLiteral("1.01.10.%1").arg(f.CodProprietario(), 6, 10, QLatin1Char('0')).toLatin1();
         const QByteArray contaLoja = QStringLiteral("1.01.11.%1").arg(f.CodLoja(), 6, 10, QLatin1Char('0')).toLatin1();
         const auto pagar = [&] {
@@ -168,7 +158,7 @@ int main(int argc, char** argv)
             for (QLabel* l : {f.LblLojaRec, f.LblClienteRec, f.LblTotalRec, f.LblClienteARec, f.LblTotalARec,
                               f.LblClienteDeb, f.LblTotalDeb, f.LblClienteCred, f.LblTotalCred})
                 l->repaint();
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            const double ms = msDesde(t0);
             if (f.LtvPgto->topLevelItemCount() != antes + 1) {
                 std::fprintf(stderr, "the payment out was not booked\n");
                 std::exit(1);
@@ -186,7 +176,7 @@ int main(int argc, char** argv)
         const auto rodarCru = [&] {
             const auto t0 = Clock::now();
             saida.run(lancamentos, data.toLatin1(), nro, contaCliente.constData(), contaLoja.constData());
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            const double ms = msDesde(t0);
             fin.desfazer();
             reg.desfazer();
             return ms;
@@ -203,18 +193,9 @@ int main(int argc, char** argv)
         kolvar::setModalWindows(nullptr);
     }
 
-    liberarDtmFinanceLink();
-    liberarDtmCadastros();
-    liberarDtmDados();
-    liberarDtmConsultas();
-    liberarDtmConexao();
+    kolvar::bench::liberarModulos();
 
-    const double mf = mediana(ficha), mc = mediana(cru);
     std::printf("process %s.%d: %d payment rows, %d iterations\n", qPrintable(data), nro, linhas, iterations);
-    std::printf("  money out, advance 60,00 cash + 40,00 own cheque (click to totals): median %.2f ms, min %.2f ms\n",
-                mf, *std::min_element(ficha.begin(), ficha.end()));
-    std::printf("  raw client, prepared statements:                                     median %.2f ms, min %.2f ms\n",
-                mc, *std::min_element(cru.begin(), cru.end()));
-    std::printf("  ratio %.2f (target at most 1.5)\n", mf / mc);
+    kolvar::bench::imprimirMedianas("money out, advance 60,00 cash + 40,00 own cheque (click to totals):", ficha, cru);
     return 0;
 }

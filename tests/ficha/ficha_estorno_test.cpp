@@ -30,18 +30,15 @@ const QString kCodigo = QStringLiteral("TST4321");
 const QString kCliente = QStringLiteral("1.01.10.000010");
 const QString kLoja = QStringLiteral("1.01.11.000005");
 
-class EstornoTest : public FichaTest {
+class EstornoTest : public FichaPagamentosTest {
 protected:
     void seed() override
     {
-        FichaTest::seed();
+        FichaPagamentosTest::seed();
         for (const char* c : {"1.01.01", "8.01.01", "2.01.23", "1.01.02.001", "1.01.06.001", "1.01.08.001",
                               "1.01.09.001"})
             m_scenario->account(QString::fromLatin1(c), QStringLiteral("CONTA %1").arg(QString::fromLatin1(c)));
-        // 300,00 budgeted for the client, 100,00 for the shop.
-        m_scenario->process(m_p);
-        m_scenario->budgetRow(m_p, 2, "100", "300");
-        m_scenario->budgetCharge(m_p, 2, "100", "300");
+        processoComOrcamento();
         m_reg->exec(QStringLiteral("INSERT INTO LCRENAVAM_COMPLEMENTO (LCOPROCESSO_DATA, LCOPROCESSO_NRO, "
                                    "LCOCREDITO_CLIENTE, LCOCREDITO_LOJA) VALUES (:D, :N, 7, 9)"),
                     {m_p.data, m_p.nro});
@@ -54,17 +51,11 @@ protected:
     {
         qputenv("KOLVAR_AUTORIZACAO_ESTORNO", kCodigo.toUtf8());
         settings::reload();
-        FichaTest::SetUp();
-        m_janelas = std::make_unique<ScriptedWindows>();
+        FichaPagamentosTest::SetUp();
     }
     void TearDown() override
     {
-        m_ficha.reset();
-        m_janelas.reset();
-        freeDataModules();
-        if (!HasFatalFailure())
-            expectBooksInOrder(*m_db);
-        FichaTest::TearDown();
+        FichaPagamentosTest::TearDown();
         qunsetenv("KOLVAR_AUTORIZACAO_ESTORNO");
         settings::reload();
     }
@@ -87,13 +78,7 @@ protected:
             .toInt();
     }
 
-    TFrmFicha* abrirFicha()
-    {
-        TFrmFicha* f = abrir(m_p);
-        if (f->CadState() == csBrowse)
-            f->BtnAlterar->click();
-        return f;
-    }
+    TFrmFicha* abrirFicha() { return abrirEmEdicao(); }
 
     // The password screen, answered as a clerk who knows the code (or closes it).
     void senha(bool certa = true)
@@ -174,8 +159,6 @@ protected:
         return int(std::count(m_janelas->opened().begin(), m_janelas->opened().end(), QStringLiteral("TFrmSenha")));
     }
 
-    Process m_p;
-    std::unique_ptr<ScriptedWindows> m_janelas;
     int m_historicos = 0;
 };
 

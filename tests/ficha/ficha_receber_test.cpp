@@ -40,24 +40,11 @@ const QString kFinanceira = QStringLiteral("1.01.06.001");
 const QString kCredito = QStringLiteral("1.01.08.001");
 const QString kDebito = QStringLiteral("1.01.09.001");
 
-// One line of a posting as the finance database holds it.
-struct Linha {
-    QString conta;
-    QString lado;
-    Currency valor;
-    bool operator==(const Linha& o) const { return conta == o.conta && lado == o.lado && valor == o.valor; }
-    friend std::ostream& operator<<(std::ostream& os, const Linha& l)
-    {
-        return os << l.conta.toStdString() << ' ' << l.lado.toStdString() << ' '
-                  << formato::valor(l.valor).toStdString();
-    }
-};
-
-class ReceberTest : public FichaTest {
+class ReceberTest : public FichaPagamentosTest {
 protected:
     void seed() override
     {
-        FichaTest::seed();
+        FichaPagamentosTest::seed();
         const struct {
             const char* codigo;
             const char* descricao;
@@ -76,36 +63,15 @@ protected:
                 m_scenario->account(QString::fromLatin1(c.codigo), QString::fromUtf8(c.descricao));
         m_fin->exec(QStringLiteral("INSERT INTO FIN_BANCO (FBCCODIGO, FBCOD_FEBRABAN, FBCNOME) VALUES (341, '341', 'ITAU')"));
 
-        // The process of the tests: 300,00 budgeted for the client, 100,00 for the shop.
-        m_scenario->process(m_p);
-        m_scenario->budgetRow(m_p, 2, "100", "300");
-        m_scenario->budgetCharge(m_p, 2, "100", "300");
+        processoComOrcamento();
         m_reg->exec(QStringLiteral("INSERT INTO LCRENAVAM_COMPLEMENTO (LCOPROCESSO_DATA, LCOPROCESSO_NRO, "
                                    "LCOCREDITO_CLIENTE, LCOCREDITO_LOJA) VALUES (:D, :N, 0, 0)"),
                     {m_p.data, m_p.nro});
     }
-    void SetUp() override
-    {
-        FichaTest::SetUp();
-        m_janelas = std::make_unique<ScriptedWindows>();
-    }
-    void TearDown() override
-    {
-        // Closing without saving drops what is pending; what was committed
-        // must keep the books in order.
-        m_ficha.reset();
-        m_janelas.reset();
-        freeDataModules();
-        if (!HasFatalFailure())
-            expectBooksInOrder(*m_db);
-        FichaTest::TearDown();
-    }
 
     TFrmFicha* abrirFicha()
     {
-        TFrmFicha* f = abrir(m_p);
-        if (f->CadState() == csBrowse)
-            f->BtnAlterar->click();
+        TFrmFicha* f = abrirEmEdicao();
         EXPECT_TRUE(f->btnAdicionar->isEnabled());
         return f;
     }
@@ -187,30 +153,6 @@ protected:
         f->btnAdicionar->click();
     }
 
-    // The lines of a posting, pending ones included (read in the finance
-    // data module's transaction), in the order they were written.
-    std::vector<Linha> linhas(int codLcto)
-    {
-        fb::Statement st(DtmFinanceLink->Conexao, DtmFinanceLink->Transacao);
-        st.sql() << QStringLiteral("SELECT FPCCODIGO, FLITIPO_LANC, FLIVALOR FROM FIN_LANCAMENTO_ITENS")
-                 << QStringLiteral("WHERE FLCCODIGO = :C AND FLCUNIDADE = 0 ORDER BY FLICODIGO");
-        st.setParam(QStringLiteral("C"), codLcto);
-        st.open();
-        std::vector<Linha> r;
-        while (st.fetch())
-            r.push_back({st.value(0).toString().trimmed(), st.value(1).toString(), st.value(2).toCurrency()});
-        return r;
-    }
-    // A value read in the finance data module's own transaction on a side.
-    fb::Value pendente(bool financeiro, const QString& sql)
-    {
-        fb::Statement st(financeiro ? DtmFinanceLink->Conexao : DtmFinanceLink->ConexaoKolvar,
-                         financeiro ? DtmFinanceLink->Transacao : DtmFinanceLink->TransacaoKolvar);
-        st.sql() << sql;
-        st.open();
-        EXPECT_TRUE(st.fetch()) << sql.toStdString();
-        return st.value(0);
-    }
     int ultimoLancamento() const
     {
         EXPECT_FALSE(m_ficha->PgtoLancamentos.isEmpty()) << mensagens();
@@ -238,9 +180,7 @@ protected:
         EXPECT_TRUE(m_msgs->shown().empty()) << m_msgs->lastText().toStdString();
     }
 
-    Process m_p;
     QStringList m_semConta;  // accounts the finance product lacks in a test
-    std::unique_ptr<ScriptedWindows> m_janelas;
     Currency m_aReceber;
     int m_codLctoNoEscolhedor = -1;
     int m_codLctoDaFicha = -1;

@@ -26,51 +26,20 @@ namespace {
 
 Currency reais(int64_t r) { return Currency::fromReais(r); }
 
-struct Linha {
-    QString conta;
-    QString lado;
-    Currency valor;
-    bool operator==(const Linha& o) const { return conta == o.conta && lado == o.lado && valor == o.valor; }
-    friend std::ostream& operator<<(std::ostream& os, const Linha& l)
-    {
-        return os << l.conta.toStdString() << ' ' << l.lado.toStdString() << ' '
-                  << formato::valor(l.valor).toStdString();
-    }
-};
-
-class SaidaTest : public FichaTest {
+class SaidaTest : public FichaPagamentosTest {
 protected:
     void seed() override
     {
-        FichaTest::seed();
+        FichaPagamentosTest::seed();
         m_scenario->account(QStringLiteral("1.01.01"), QStringLiteral("CAIXA"));
         m_scenario->account(QStringLiteral("8.01.01"), QStringLiteral("CHEQUES A DEPOSITAR"));
         m_scenario->account(QStringLiteral("2.01.23"), QStringLiteral("CRÉDITOS DE CLIENTES E LOJAS"));
-        // 300,00 budgeted for the client, 100,00 for the shop.
-        m_scenario->process(m_p);
-        m_scenario->budgetRow(m_p, 2, "100", "300");
-        m_scenario->budgetCharge(m_p, 2, "100", "300");
-    }
-    void SetUp() override
-    {
-        FichaTest::SetUp();
-        m_janelas = std::make_unique<ScriptedWindows>();
-    }
-    void TearDown() override
-    {
-        m_ficha.reset();
-        m_janelas.reset();
-        freeDataModules();
-        if (!HasFatalFailure())
-            expectBooksInOrder(*m_db);
-        FichaTest::TearDown();
+        processoComOrcamento();
     }
 
     TFrmFicha* abrirFicha()
     {
-        TFrmFicha* f = abrir(m_p);
-        if (f->CadState() == csBrowse)
-            f->BtnAlterar->click();
+        TFrmFicha* f = abrirEmEdicao();
         EXPECT_TRUE(f->BtnSaida->isEnabled());
         return f;
     }
@@ -113,29 +82,6 @@ protected:
         });
         m_ficha->BtnSaida->click();
     }
-
-    std::vector<Linha> linhas(int codLcto)
-    {
-        fb::Statement st(DtmFinanceLink->Conexao, DtmFinanceLink->Transacao);
-        st.sql() << QStringLiteral("SELECT FPCCODIGO, FLITIPO_LANC, FLIVALOR FROM FIN_LANCAMENTO_ITENS")
-                 << QStringLiteral("WHERE FLCCODIGO = :C AND FLCUNIDADE = 0 ORDER BY FLICODIGO");
-        st.setParam(QStringLiteral("C"), codLcto);
-        st.open();
-        std::vector<Linha> r;
-        while (st.fetch())
-            r.push_back({st.value(0).toString().trimmed(), st.value(1).toString(), st.value(2).toCurrency()});
-        return r;
-    }
-    // A value as the finance data module's own transaction sees it (pending work included).
-    fb::Value pendente(bool financeiro, const QString& sql)
-    {
-        fb::Statement st(financeiro ? DtmFinanceLink->Conexao : DtmFinanceLink->ConexaoKolvar,
-                         financeiro ? DtmFinanceLink->Transacao : DtmFinanceLink->TransacaoKolvar);
-        st.sql() << sql;
-        st.open();
-        EXPECT_TRUE(st.fetch()) << sql.toStdString();
-        return st.value(0);
-    }
     int saidasComitadas()
     {
         return m_fin->scalar(QStringLiteral("SELECT COUNT(*) FROM FIN_LANCAMENTO WHERE FLCTIPO_LANCAMENTO = 'S'"))
@@ -174,9 +120,6 @@ protected:
         m_ficha.reset();
         abrirFicha();
     }
-
-    Process m_p;
-    std::unique_ptr<ScriptedWindows> m_janelas;
 };
 
 const QString kHoje = formato::data(QDate::currentDate());
