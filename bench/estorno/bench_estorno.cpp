@@ -148,14 +148,11 @@ struct EstornoCru {
 
 int main(int argc, char** argv)
 {
-    const int iterations = argc > 1 ? std::max(3, std::atoi(argv[1])) : 21;
-    QTemporaryDir root;
-    kolvar::bench::usarRaizTemporaria(root);
-    QApplication app(argc, argv);
-
-    const kolvar::bench::BancosDemo bancos = kolvar::bench::criarDemoComModulos(true);
-    const QString data = bancos.demo.heavy.data;
-    const int nro = bancos.demo.heavy.nro;
+    const kolvar::bench::Inicio inicio(argc, argv);
+    const int iterations = inicio.iteracoes;
+    const kolvar::bench::BancosDemo& bancos = inicio.bancos;
+    const QString& data = inicio.data;
+    const int nro = inicio.nro;
 
     std::vector<double> ficha, cru;
     int linhasLista = 0;
