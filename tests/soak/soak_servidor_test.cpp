@@ -168,9 +168,16 @@ TEST(SoakServidor, DoisClientesNosMesmosProcessos)
         for (const QString& x : r.recusas)
             std::printf("  recusa: %s\n", x.toUtf8().constData());
     // The two really met: the save's check of another clerk's change, and
-    // rows held by the other.
-    EXPECT_GT(soma.savesConflict, 0);
-    EXPECT_GT(soma.savesLocked + soma.actsRefusedByLock, 0);
+    // rows held by the other. Whether a short run's clients overlap at all is
+    // up to the scheduler (on a loaded machine one may finish before the other
+    // gets going), so only the long form insists; both conflicts are also
+    // made on purpose by the server save tests.
+    if (atos >= 1000) {
+        EXPECT_GT(soma.savesConflict, 0);
+        EXPECT_GT(soma.savesLocked + soma.actsRefusedByLock, 0);
+    } else if (soma.savesConflict == 0 && soma.savesLocked + soma.actsRefusedByLock == 0) {
+        std::printf("note: the two clients did not meet in this short run\n");
+    }
 }
 
 // One client of the test above, in a process of its own.
