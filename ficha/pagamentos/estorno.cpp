@@ -7,6 +7,7 @@
 #include "fb/statement.h"
 #include "lancamentos.h"
 #include "linhapagamento.h"
+#include "modulofinanceiro.h"
 #include "untfinancelink.h"
 
 namespace kolvar::pagamentos {
@@ -14,15 +15,6 @@ namespace kolvar::pagamentos {
 namespace {
 
 using Desfecho = ResultadoEstorno::Desfecho;
-
-TDtmFinanceLink& modulo(TDtmFinanceLink* m)
-{
-    if (m)
-        return *m;
-    if (!DtmFinanceLink)
-        throw std::runtime_error("O módulo financeiro não está carregado.");
-    return *DtmFinanceLink;
-}
 
 ResultadoEstorno recusa(int indice, const QString& mensagem)
 {
@@ -47,7 +39,7 @@ void executar(fb::Connection* c, fb::Transaction* t, std::initializer_list<QStri
 
 }  // namespace
 
-Estorno::Estorno(TDtmFinanceLink* m) : m_modulo(&modulo(m)) {}
+Estorno::Estorno(TDtmFinanceLink* m) : m_modulo(&ModuloFinanceiro(m)) {}
 
 ResultadoEstorno Estorno::Executar(const ValoresFicha& f, const PerguntasEstorno& perguntas, const QDateTime& agora)
 {

@@ -7,6 +7,7 @@
 #include "fb/statement.h"
 #include "formato.h"
 #include "lancamentos.h"
+#include "modulofinanceiro.h"
 #include "untfinancelink.h"
 #include "untfuncoes.h"
 
@@ -18,15 +19,6 @@ using lancamentos::Agente;
 using lancamentos::Lado;
 using lancamentos::Modo;
 
-TDtmFinanceLink& modulo(TDtmFinanceLink* m)
-{
-    if (m)
-        return *m;
-    if (!DtmFinanceLink)
-        throw std::runtime_error("O módulo financeiro não está carregado.");
-    return *DtmFinanceLink;
-}
-
 Agente agenteDe(int indice)
 {
     return indice == kAgenteCliente ? Agente::Cliente : Agente::Loja;
@@ -34,7 +26,7 @@ Agente agenteDe(int indice)
 
 }  // namespace
 
-Recebimento::Recebimento(TDtmFinanceLink* m) : m_modulo(&modulo(m)) {}
+Recebimento::Recebimento(TDtmFinanceLink* m) : m_modulo(&ModuloFinanceiro(m)) {}
 
 ResultadoRecebimento Recebimento::Receber(const ValoresFicha& f, const EscolherFormas& escolher, const QDate& hoje)
 {

@@ -8,6 +8,7 @@
 #include "formato.h"
 #include "lancamentos.h"
 #include "linhapagamento.h"
+#include "modulofinanceiro.h"
 #include "untfinancelink.h"
 
 namespace kolvar::pagamentos {
@@ -20,15 +21,6 @@ using lancamentos::Lado;
 // Postings per statement: the statement keeps one text (so it is prepared
 // once per connection), the unused places repeat the last code.
 constexpr int kPorConsulta = 128;
-
-TDtmFinanceLink& modulo(TDtmFinanceLink* m)
-{
-    if (m)
-        return *m;
-    if (!DtmFinanceLink)
-        throw std::runtime_error("O módulo financeiro não está carregado.");
-    return *DtmFinanceLink;
-}
 
 // The parameters' names ("L0".."L127") and the statement's text, built once:
 // a ficha of 500 rows binds 512 names per read.
@@ -72,7 +64,7 @@ void largar(Query* q) noexcept
 
 }  // namespace
 
-Saida::Saida(TDtmFinanceLink* m) : m_modulo(&modulo(m)) {}
+Saida::Saida(TDtmFinanceLink* m) : m_modulo(&ModuloFinanceiro(m)) {}
 
 CreditosSaida Saida::Creditos(const std::vector<Pagamento>& linhas)
 {
