@@ -47,7 +47,10 @@ void Movimentos::abrir()
 {
     Query& q = dados();
     q.close();
-    q.sql().setLines(m_d.sql);
+    // The same text again keeps its prepared statement and bound names (both
+    // cards share one dataset and one text); every name it has is bound below.
+    if (q.sql().lines() != m_d.sql)
+        q.sql().setLines(m_d.sql);
     q.setParam(QStringLiteral("LANC"), m_codLcto);
     if (!m_d.classe.isEmpty())
         q.setParam(QStringLiteral("CLASS"), m_d.classe);
