@@ -34,6 +34,13 @@ void preencherJuros(MemTable& tabela, const std::vector<pagamentos::JurosConta>&
 
 }  // namespace
 
+TFrmFormaPgto& TFrmFicha::FormaPgto()
+{
+    if (!m_formaPgto)
+        m_formaPgto = new TFrmFormaPgto(this);
+    return *m_formaPgto;
+}
+
 void TFrmFicha::BtnAdicionarClick()
 {
     // CodLcto names the posting only while its chooser is open: every receipt,
@@ -48,7 +55,12 @@ void TFrmFicha::BtnAdicionarClick()
         recebimento.Receber(ValoresDaFicha(), [this](Currency valor, int codLcto, int codUnid) {
             SetCodLcto(codLcto);
             SetCodUnid(codUnid);
-            TFrmFormaPgto escolha(this);
+            TFrmFormaPgto& escolha = FormaPgto();
+            escolha.Reiniciar();
+            struct Encerrar {
+                TFrmFormaPgto& escolha;
+                ~Encerrar() { escolha.Encerrar(); }
+            } encerrar{escolha};
             escolha.SetValorAReceber(valor);
             escolha.SetCodLcto(codLcto);
             escolha.SetCodUnid(codUnid);

@@ -42,6 +42,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDateMaskEdit;
+class TFrmFormaPgto;
 
 namespace kolvar {
 namespace ficha {
@@ -374,6 +375,11 @@ private:
     // Reads again what the save writes, as the databases hold it now (after
     // a lookup, or when a new ficha is begun), for the save to compare.
     void LerProcessoCarregado();
+
+    // The receipt's payment chooser, built on the first receipt and kept
+    // (a child of the screen).
+    TFrmFormaPgto& FormaPgto();
+    TFrmFormaPgto* m_formaPgto = nullptr;
 
     // Runs the searches into DtmDados->QConsulta and reads their rows in parts.
     kolvar::consulta::ConsultaProcessos* m_consulta = nullptr;

@@ -101,6 +101,33 @@ TFrmFormaPgto::~TFrmFormaPgto()
     desfazerMetodos();
 }
 
+void TFrmFormaPgto::Reiniciar()
+{
+    Encerrar();
+    m_salvo = false;
+    m_codLcto = 0;
+    m_codUnid = 0;
+    FormCreate();
+    setResult(0);
+    // The control the clerk left focused would get the focus back on the
+    // next show; a new chooser gives it to the first control in tab order.
+    if (QWidget* foco = focusWidget())
+        foco->clearFocus();
+    // Centred on the Ficha when shown, wherever it was moved to before.
+    setAttribute(Qt::WA_Moved, false);
+    if (windowModality() != Qt::NonModal)
+        setWindowModality(Qt::NonModal);
+    if (windowState() != Qt::WindowNoState)
+        setWindowState(Qt::WindowNoState);
+}
+
+void TFrmFormaPgto::Encerrar() noexcept
+{
+    if (isVisible())
+        hide();
+    desfazerMetodos();
+}
+
 void TFrmFormaPgto::criarControles()
 {
     constexpr int kColuna = 120;

@@ -4,13 +4,16 @@
 // card, bank deposit and financing. Each opens its own dialog and the chooser
 // keeps the amount it returns.
 //
-// How the receipt uses it:
-//   TFrmFormaPgto chooser;
+// How the receipt uses it (one chooser per Ficha, built on the first receipt
+// and kept: building its controls costs more than the rest of the screen's
+// part of a receipt):
+//   chooser.Reiniciar();                    // as a chooser just built
 //   chooser.SetValorAReceber(valor);
 //   chooser.SetCodLcto(codLcto);            // the posting's header, already written
 //   chooser.SetCodUnid(codUnid);
 //   <show it modally through the modal-window seam>
 //   read ValorDinheiro() ... ValorFinanciamento()
+//   chooser.Encerrar();                     // what freeing it did (also on an exception)
 //
 // What it leaves, whatever way it was closed:
 //   - "Salvar" closes only when the six amounts add up, to the cent, to
@@ -42,6 +45,16 @@ class TFrmFormaPgto : public QDialog {
 public:
     explicit TFrmFormaPgto(QWidget* parent = nullptr);
     ~TFrmFormaPgto() override;
+
+    // Back to what a chooser just built is and shows, whatever an earlier
+    // receipt left (saved, cancelled, refused, or never closed): amounts and
+    // their labels 0, CodLcto and CodUnid 0, no result, no control holding
+    // the focus, placed and shown as a new window would be.
+    void Reiniciar();
+    // The end of one use, as freeing the chooser ended it: shown but never
+    // closed, it is hidden, and whatever its dialogs wrote and no "Salvar"
+    // kept is taken back. The amounts stay readable until Reiniciar.
+    void Encerrar() noexcept;
 
     int CodLcto() const { return m_codLcto; }
     int CodUnid() const { return m_codUnid; }

@@ -4,18 +4,23 @@
 // with the books check.
 #include "ficha_test.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "dataset/memtable.h"
 #include "fb/statement.h"
 #include "formato.h"
 #include "lancamentos.h"
+#include "modal_windows.h"
 #include "books_check.h"
 #include "listapagamentos.h"
 #include "recebimento.h"
@@ -32,6 +37,53 @@ namespace kolvar::test {
 namespace {
 
 Currency reais(int64_t r) { return Currency::fromReais(r); }
+
+// What a chooser is and shows before it is shown: its amounts, codes and
+// window state, and control by control what the clerk would see of it.
+std::string retrato(TFrmFormaPgto& f)
+{
+    const auto sn = [](bool b) { return b ? QStringLiteral("S") : QStringLiteral("N"); };
+    QStringList r;
+    r << QStringLiteral("valores %1 | %2 | %3 %4 %5 %6 %7 %8")
+             .arg(formato::valor(f.ValorAReceber()), formato::valor(f.ValorRecebido()),
+                  formato::valor(f.ValorDinheiro()), formato::valor(f.ValorCheque()),
+                  formato::valor(f.ValorCtDebito()), formato::valor(f.ValorCtCredito()), formato::valor(f.ValorDoc()),
+                  formato::valor(f.ValorFinanciamento()));
+    r << QStringLiteral("codigos %1 %2").arg(f.CodLcto()).arg(f.CodUnid());
+    r << QStringLiteral("janela \"%1\" %2x%3 visivel=%4 resultado=%5 modal=%6 estado=%7 movida=%8 habilitada=%9 "
+                        "foco=%10")
+             .arg(f.windowTitle())
+             .arg(f.width())
+             .arg(f.height())
+             .arg(sn(f.isVisible()))
+             .arg(f.result())
+             .arg(int(f.windowModality()))
+             .arg(int(f.windowState()))
+             .arg(sn(f.testAttribute(Qt::WA_Moved)))
+             .arg(sn(f.isEnabled()))
+             .arg(f.focusWidget() ? f.focusWidget()->objectName() : QStringLiteral("-"));
+    for (QWidget* w : f.findChildren<QWidget*>()) {
+        const QRect g = w->geometry();
+        QString linha = QStringLiteral("%1 %2 %3,%4 %5x%6 habilitado=%7 oculto=%8 foco=%9 fonte=%10 cor=%11")
+                            .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                            .arg(g.x())
+                            .arg(g.y())
+                            .arg(g.width())
+                            .arg(g.height())
+                            .arg(sn(w->isEnabled()), sn(w->isHidden()), sn(w->hasFocus()), w->font().key(),
+                                 w->palette().color(QPalette::WindowText).name());
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            const QImage figura = l->pixmap().toImage();
+            linha += QStringLiteral(" texto=\"%1\" figura=%2")
+                         .arg(l->text())
+                         .arg(qHashBits(figura.constBits(), size_t(figura.sizeInBytes())));
+        }
+        if (auto* b = qobject_cast<QPushButton*>(w))
+            linha += QStringLiteral(" botao=\"%1\" baixo=%2 padrao=%3").arg(b->text(), sn(b->isDown()), sn(b->isDefault()));
+        r << linha;
+    }
+    return r.join(QLatin1Char('\n')).toStdString();
+}
 
 const QString kCliente = QStringLiteral("1.01.10.000010");
 const QString kLoja = QStringLiteral("1.01.11.000005");
@@ -387,6 +439,128 @@ TEST_F(ReceberTest, ValorVazioTerminaAbandonado)
     EXPECT_EQ(m_aReceber, Currency());
     EXPECT_EQ(f->LtvPgto->topLevelItemCount(), 0);
     EXPECT_EQ(pendente(true, QStringLiteral("SELECT COUNT(*) FROM FIN_LANCAMENTO")).toInt(), 1);
+}
+
+// The Ficha keeps one chooser for its receipts. Whatever the last receipt
+// left in it (saved after the focus and the window moved, a "Salvar" refused
+// and then cancelled, amounts the receipt refused), the next one starts as a
+// chooser just built for the same receipt: the same amounts, codes, result,
+// controls, focus and picture, and it takes the same focus when shown.
+TEST_F(ReceberTest, EscolhedorDeCadaRecebimentoComoNovo)
+{
+    TFrmFicha* f = abrirFicha();
+    TFrmFormaPgto* primeiro = nullptr;
+    int recebimento = 0;
+    // Each receipt's chooser: compared with a new one built for the same
+    // receipt, shown (where the new one, shown, stood and put the focus),
+    // then `passos`.
+    const auto escolherComoNovo = [&](std::function<void(TFrmFormaPgto&)> passos) {
+        m_janelas->answer<TFrmFormaPgto>([&, passos](TFrmFormaPgto& e) {
+            ++recebimento;
+            if (!primeiro)
+                primeiro = &e;
+            EXPECT_EQ(&e, primeiro) << "receipt " << recebimento << ": a chooser of its own";
+            // Where a chooser, shown, stands and puts the focus.
+            const auto mostrado = [](TFrmFormaPgto& j) {
+                j.show();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&j));
+                return QStringLiteral("%1,%2 foco=%3")
+                    .arg(j.x())
+                    .arg(j.y())
+                    .arg(j.focusWidget() ? j.focusWidget()->objectName() : QStringLiteral("-"))
+                    .toStdString();
+            };
+            std::string comoONovo;
+            {
+                TFrmFormaPgto novo(f);
+                novo.SetValorAReceber(e.ValorAReceber());
+                novo.SetCodLcto(e.CodLcto());
+                novo.SetCodUnid(e.CodUnid());
+                EXPECT_EQ(retrato(e), retrato(novo)) << "receipt " << recebimento;
+                EXPECT_TRUE(e.grab().toImage() == novo.grab().toImage()) << "receipt " << recebimento;
+                comoONovo = mostrado(novo);
+            }
+            EXPECT_EQ(mostrado(e), comoONovo) << "receipt " << recebimento;
+            passos(e);
+            return e.result();
+        });
+    };
+
+    // Saved, after the clerk moved the window and the focus.
+    escolherComoNovo([](TFrmFormaPgto& e) {
+        e.move(e.pos() + QPoint(40, 30));
+        e.BtnCancelar->setFocus();
+        QTest::mouseClick(e.ImgDinheiro, Qt::LeftButton);
+        QTest::mouseClick(e.BtnSalvar, Qt::LeftButton);
+    });
+    dinheiro(QStringLiteral("20,00"));
+    adicionar(0, QStringLiteral("KLV1A23"), QStringLiteral("20,00"));
+    EXPECT_TRUE(m_msgs->shown().empty()) << mensagens();
+    ASSERT_EQ(f->LtvPgto->topLevelItemCount(), 1);
+
+    // "Salvar" refused (the amounts fall short), a cheque entered, cancelled.
+    escolherComoNovo([this](TFrmFormaPgto& e) {
+        e.setWindowModality(Qt::ApplicationModal);
+        QTest::mouseClick(e.ImgCheque, Qt::LeftButton);
+        QTest::mouseClick(e.BtnSalvar, Qt::LeftButton);
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(m_msgs->shown().size(), 1u);
+        QTest::mouseClick(e.BtnCancelar, Qt::LeftButton);
+        EXPECT_EQ(e.ValorCheque(), Currency());
+    });
+    cheques({"10"});
+    adicionar(0, QStringLiteral("KLV1A23"), QStringLiteral("30,00"));
+    EXPECT_EQ(m_msgs->shown().size(), 1u) << mensagens();  // a cancel: nothing from the receipt
+    EXPECT_EQ(f->LtvPgto->topLevelItemCount(), 1);
+    EXPECT_EQ(pendente(true, QStringLiteral("SELECT COUNT(*) FROM FIN_CHEQUE")).toInt(), 0);
+
+    // Amounts the receipt refuses: a cheque no dialog recorded.
+    m_msgs->clear();
+    escolherComoNovo([](TFrmFormaPgto& e) {
+        e.SetValorDinheiro(reais(10));
+        e.SetValorCheque(reais(30));
+        e.BtnSalvarClick();
+    });
+    adicionar(0, QStringLiteral("KLV1A23"), QStringLiteral("40,00"));
+    EXPECT_EQ(m_msgs->lastText(), pagamentos::kFormasNaoConferem);
+    EXPECT_EQ(f->LtvPgto->topLevelItemCount(), 1);
+
+    // And the next receipt posts as the first did.
+    m_msgs->clear();
+    escolherComoNovo([](TFrmFormaPgto& e) {
+        QTest::mouseClick(e.ImgDinheiro, Qt::LeftButton);
+        QTest::mouseClick(e.BtnSalvar, Qt::LeftButton);
+    });
+    dinheiro(QStringLiteral("50,00"));
+    adicionar(0, QStringLiteral("KLV1A23"), QStringLiteral("50,00"));
+    EXPECT_TRUE(m_msgs->shown().empty()) << mensagens();
+    ASSERT_EQ(f->LtvPgto->topLevelItemCount(), 2);
+    EXPECT_EQ(recebimento, 4);
+    EXPECT_FALSE(primeiro->isVisible());
+    EXPECT_EQ(linhas(ultimoLancamento()), (std::vector<Linha>{{"1.01.01", "D", reais(50)}, {kCliente, "C", reais(50)}}));
+    EXPECT_EQ(f->LblClienteRec->text(), "70,00");
+
+    // The kept chooser shown for real (exec, no seam), twice: Esc closes it,
+    // nothing is posted, and it is hidden again.
+    setModalWindows(nullptr);
+    for (int i = 0; i < 2; ++i) {
+        QTimer esc;
+        QObject::connect(&esc, &QTimer::timeout, [&esc, primeiro] {
+            if (QApplication::activeModalWidget() == primeiro && primeiro->isActiveWindow()) {
+                esc.stop();
+                QTest::keyClick(primeiro, Qt::Key_Escape);
+            }
+        });
+        esc.start(10);
+        adicionar(0, QStringLiteral("KLV1A23"), QStringLiteral("10,00"));
+        EXPECT_FALSE(esc.isActive()) << "the chooser was not shown";
+        EXPECT_FALSE(primeiro->isVisible());
+    }
+    setModalWindows(m_janelas.get());
+    EXPECT_TRUE(m_msgs->shown().empty()) << mensagens();
+    EXPECT_EQ(f->LtvPgto->topLevelItemCount(), 2);
+    EXPECT_EQ(f->CodLcto(), 0);
+    gravar();
 }
 
 // What is refused before anything is written: no chooser opens (the strict
