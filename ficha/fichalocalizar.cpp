@@ -296,8 +296,14 @@ void TFrmFicha::MostrarValores()
     for (int r = 0; r < 3; ++r) {
         const pagamentos::LinhaTotais& l = *linhas[r];
         const Currency valores[5] = {l.orcamento, l.recebido, l.aReceber, l.debito, l.credito};
-        for (int c = 0; c < 5; ++c)
-            kolvar::tela::textoInteiro(rotulos[r][c], fmt(valores[c]));
+        // A label keeps its text, and the size it was drawn at for it, until
+        // its figure changes: fitting a text measures it, and a money act
+        // changes only a few of the fifteen.
+        for (int c = 0; c < 5; ++c) {
+            const QString texto = fmt(valores[c]);
+            if (rotulos[r][c]->text() != texto)
+                kolvar::tela::textoInteiro(rotulos[r][c], texto);
+        }
     }
     const pagamentos::ValoresTotais& v = t.valores;
     m_vlRecebido = v.recebidoLoja;

@@ -1,5 +1,7 @@
 #include "listapagamentos.h"
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include <QTreeWidget>
@@ -46,9 +48,38 @@ void ListaPagamentos::somar(const Pagamento& p, int sinal)
     (p.doCliente() ? m_recebidoCliente : m_recebidoLoja) += p.valor * sinal;
 }
 
+void ListaPagamentos::reservar(size_t n)
+{
+    // Room for n more in each list. A receipt adds one row to lists of
+    // hundreds: growing them by just that row would copy every list on every
+    // receipt, so a list without room grows to at least twice its size.
+    const auto alvo = [n](size_t tamanho, size_t capacidade) {
+        return tamanho + n <= capacidade ? tamanho + n : std::max(tamanho + n, 2 * tamanho);
+    };
+    m_linhas.reserve(alvo(m_linhas.size(), m_linhas.capacity()));
+    for (QStringList* l : {&m_codigos, &m_estornos, &m_lancamentos, &m_autorizados, &m_estornaveis})
+        l->reserve(qsizetype(alvo(size_t(l->size()), size_t(l->capacity()))));
+}
+
+void ListaPagamentos::acrescentar(const Pagamento& p)
+{
+    m_codigos << p.codigo;
+    m_estornos << p.estorno;
+    m_lancamentos << p.lancamento;
+    m_autorizados << p.autorizado;
+    m_estornaveis << p.estornavel;
+    somar(p, 1);
+}
+
 void ListaPagamentos::adicionar(const Pagamento& p)
 {
-    adicionar(std::vector<Pagamento>{p});
+    std::unique_ptr<QTreeWidgetItem> item(novoItem(p));
+    // Room first, so that nothing below can fail halfway and leave the lists
+    // out of step.
+    reservar(1);
+    acrescentar(p);
+    m_linhas.push_back(p);
+    m_lista->addTopLevelItem(item.release());
 }
 
 void ListaPagamentos::adicionar(std::vector<Pagamento> linhas)
@@ -56,21 +87,17 @@ void ListaPagamentos::adicionar(std::vector<Pagamento> linhas)
     if (linhas.empty())
         return;
     QList<QTreeWidgetItem*> itens;
-    itens.reserve(qsizetype(linhas.size()));
-    for (const Pagamento& p : linhas)
-        itens << novoItem(p);
-    // Room first, so that nothing below can fail halfway and leave the lists
-    // out of step.
-    m_linhas.reserve(m_linhas.size() + linhas.size());
-    for (QStringList* l : {&m_codigos, &m_estornos, &m_lancamentos, &m_autorizados, &m_estornaveis})
-        l->reserve(l->size() + qsizetype(linhas.size()));
+    try {
+        itens.reserve(qsizetype(linhas.size()));
+        for (const Pagamento& p : linhas)
+            itens << novoItem(p);
+        reservar(linhas.size());
+    } catch (...) {
+        qDeleteAll(itens);
+        throw;
+    }
     for (Pagamento& p : linhas) {
-        m_codigos << p.codigo;
-        m_estornos << p.estorno;
-        m_lancamentos << p.lancamento;
-        m_autorizados << p.autorizado;
-        m_estornaveis << p.estornavel;
-        somar(p, 1);
+        acrescentar(p);
         m_linhas.push_back(std::move(p));
     }
     m_lista->addTopLevelItems(itens);

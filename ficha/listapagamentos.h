@@ -87,6 +87,9 @@ public:
 
 private:
     void conferirLinha(int i, const char* operacao) const;
+    void reservar(size_t n);
+    // A row's five entries and its amount; room for them already reserved.
+    void acrescentar(const pagamentos::Pagamento& p);
     void somar(const pagamentos::Pagamento& p, int sinal);
     void refazer(const std::vector<pagamentos::Pagamento>& linhas) noexcept;
 

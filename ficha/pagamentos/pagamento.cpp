@@ -10,8 +10,11 @@ namespace {
 // with the sign of its kind.
 Currency comSinalDoTipo(const Pagamento& p)
 {
-    const Currency mostrado = p.valor.roundedToCents().abs();
-    return p.es == QLatin1String("E") ? mostrado : -mostrado;
+    // Counted for every row on every receipt: an amount in whole cents (all
+    // of them, as the rows store them) is shown as it is.
+    const Currency valor = p.valor.raw() % 100 == 0 ? p.valor : p.valor.roundedToCents();
+    const Currency mostrado = valor.abs();
+    return p.es.size() == 1 && p.es.front() == u'E' ? mostrado : -mostrado;
 }
 
 }  // namespace
