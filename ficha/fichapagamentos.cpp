@@ -38,7 +38,7 @@ kolvar::pagamentos::ValoresFicha TFrmFicha::ValoresDaFicha()
     v.totais = TotaisDaFicha();
     v.mostrados = kolvar::pagamentos::CalcularTotais(v.totais);
 
-    v.pagamentos = m_pagamentos->linhas();
+    v.pagamentos = m_pagamentos->compartilhadas();
     const QList<QTreeWidgetItem*> selecionados = LtvPgto->selectedItems();
     v.selecionado = selecionados.isEmpty() ? -1 : LtvPgto->indexOfTopLevelItem(selecionados.first());
     return v;

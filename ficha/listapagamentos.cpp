@@ -33,7 +33,31 @@ QTreeWidgetItem* novoItem(const Pagamento& p)
 const Pagamento& ListaPagamentos::linha(int i) const
 {
     conferirLinha(i, "linha");
-    return m_linhas[size_t(i)];
+    return linhas()[size_t(i)];
+}
+
+const std::vector<Pagamento>& ListaPagamentos::linhas() const
+{
+    static const std::vector<Pagamento> nenhuma;
+    return m_linhas ? *m_linhas : nenhuma;
+}
+
+pagamentos::LinhasPagamento ListaPagamentos::compartilhadas() const
+{
+    return pagamentos::LinhasPagamento(std::shared_ptr<const std::vector<Pagamento>>(m_linhas));
+}
+
+std::vector<Pagamento>& ListaPagamentos::alteraveis(size_t folga)
+{
+    // Rows shared with an act (or kept by an Alteracao) are copied first:
+    // what they shared stays as it was.
+    if (!m_linhas || m_linhas.use_count() > 1) {
+        auto copia = std::make_shared<std::vector<Pagamento>>();
+        copia->reserve(linhas().size() + folga);
+        copia->insert(copia->end(), linhas().begin(), linhas().end());
+        m_linhas = std::move(copia);
+    }
+    return *m_linhas;
 }
 
 void ListaPagamentos::conferirLinha(int i, const char* operacao) const
@@ -56,7 +80,8 @@ void ListaPagamentos::reservar(size_t n)
     const auto alvo = [n](size_t tamanho, size_t capacidade) {
         return tamanho + n <= capacidade ? tamanho + n : std::max(tamanho + n, 2 * tamanho);
     };
-    m_linhas.reserve(alvo(m_linhas.size(), m_linhas.capacity()));
+    std::vector<Pagamento>& linhas = alteraveis(alvo(size_t(quantidade()), 0) - size_t(quantidade()));
+    linhas.reserve(alvo(linhas.size(), linhas.capacity()));
     for (QStringList* l : {&m_codigos, &m_estornos, &m_lancamentos, &m_autorizados, &m_estornaveis})
         l->reserve(qsizetype(alvo(size_t(l->size()), size_t(l->capacity()))));
 }
@@ -78,7 +103,7 @@ void ListaPagamentos::adicionar(const Pagamento& p)
     // out of step.
     reservar(1);
     acrescentar(p);
-    m_linhas.push_back(p);
+    m_linhas->push_back(p);
     m_lista->addTopLevelItem(item.release());
 }
 
@@ -98,7 +123,7 @@ void ListaPagamentos::adicionar(std::vector<Pagamento> linhas)
     }
     for (Pagamento& p : linhas) {
         acrescentar(p);
-        m_linhas.push_back(std::move(p));
+        m_linhas->push_back(std::move(p));
     }
     m_lista->addTopLevelItems(itens);
 }
@@ -106,7 +131,7 @@ void ListaPagamentos::adicionar(std::vector<Pagamento> linhas)
 void ListaPagamentos::marcarGravado(int i, const QString& codigo)
 {
     conferirLinha(i, "marcarGravado");
-    m_linhas[size_t(i)].codigo = codigo;
+    alteraveis()[size_t(i)].codigo = codigo;
     m_codigos[i] = codigo;
 }
 
@@ -115,23 +140,25 @@ void ListaPagamentos::marcarGravados(const QStringList& codigos)
     if (codigos.size() != quantidade())
         throw std::invalid_argument("ListaPagamentos::marcarGravados: " + std::to_string(codigos.size())
                                     + " códigos para " + std::to_string(quantidade()) + " linhas");
+    std::vector<Pagamento>& linhas = alteraveis();
     for (int i = 0; i < quantidade(); ++i)
-        m_linhas[size_t(i)].codigo = codigos[i];
+        linhas[size_t(i)].codigo = codigos[i];
     m_codigos = codigos;
 }
 
 void ListaPagamentos::marcarEstornado(int i)
 {
     conferirLinha(i, "marcarEstornado");
-    m_linhas[size_t(i)].estornavel = QStringLiteral("N");
+    alteraveis()[size_t(i)].estornavel = QStringLiteral("N");
     m_estornaveis[i] = QStringLiteral("N");
 }
 
 void ListaPagamentos::remover(int i)
 {
     conferirLinha(i, "remover");
-    somar(m_linhas[size_t(i)], -1);
-    m_linhas.erase(m_linhas.begin() + i);
+    std::vector<Pagamento>& linhas = alteraveis();
+    somar(linhas[size_t(i)], -1);
+    linhas.erase(linhas.begin() + i);
     for (QStringList* l : {&m_codigos, &m_estornos, &m_lancamentos, &m_autorizados, &m_estornaveis})
         l->removeAt(i);
     delete m_lista->takeTopLevelItem(i);
@@ -140,7 +167,7 @@ void ListaPagamentos::remover(int i)
 void ListaPagamentos::limpar()
 {
     m_lista->clear();
-    m_linhas.clear();
+    m_linhas.reset();
     for (QStringList* l : {&m_codigos, &m_estornos, &m_lancamentos, &m_autorizados, &m_estornaveis})
         l->clear();
     m_recebidoLoja = Currency();
@@ -154,7 +181,7 @@ void ListaPagamentos::refazer(const std::vector<Pagamento>& linhas) noexcept
         adicionar(linhas);
     } catch (...) {
         // Out of memory while putting the list back: an empty list is still in step.
-        m_linhas.clear();
+        m_linhas.reset();
         for (QStringList* l : {&m_codigos, &m_estornos, &m_lancamentos, &m_autorizados, &m_estornaveis})
             l->clear();
         m_recebidoLoja = Currency();
@@ -163,12 +190,19 @@ void ListaPagamentos::refazer(const std::vector<Pagamento>& linhas) noexcept
     }
 }
 
-ListaPagamentos::Alteracao::Alteracao(ListaPagamentos& lista) : m_lista(lista), m_antes(lista.m_linhas) {}
+// The rows as they were are kept by sharing them: the first change copies
+// them (ListaPagamentos::alteraveis), so nothing is copied for an act that
+// changes nothing.
+ListaPagamentos::Alteracao::Alteracao(ListaPagamentos& lista) : m_lista(lista), m_antes(lista.compartilhadas()) {}
 
 ListaPagamentos::Alteracao::~Alteracao()
 {
-    if (!m_confirmada && m_lista.m_linhas != m_antes)
-        m_lista.refazer(m_antes);
+    if (m_confirmada)
+        return;
+    const std::vector<Pagamento>& agora = m_lista.linhas();
+    const std::vector<Pagamento>& antes = m_antes.linhas();
+    if (&agora != &antes && agora != antes)
+        m_lista.refazer(antes);
 }
 
 }  // namespace kolvar::ficha

@@ -21,6 +21,7 @@
 //
 // The list also keeps the signed sum of its rows' amounts by side, which is
 // what the totals count as received (the lookup's sums, and after every act).
+#include <memory>
 #include <vector>
 
 #include <QStringList>
@@ -48,9 +49,13 @@ public:
     const QStringList& PgtoAutorizados() const { return m_autorizados; }
     const QStringList& PgtoEstornaveis() const { return m_estornaveis; }
 
-    int quantidade() const { return int(m_linhas.size()); }
+    int quantidade() const { return int(linhas().size()); }
     const pagamentos::Pagamento& linha(int i) const;
-    const std::vector<pagamentos::Pagamento>& linhas() const { return m_linhas; }
+    // Valid until the next change of the list.
+    const std::vector<pagamentos::Pagamento>& linhas() const;
+    // The rows as they are now, shared rather than copied (a later change
+    // of the list copies them first): what an act reads (ValoresFicha).
+    pagamentos::LinhasPagamento compartilhadas() const;
 
     // A row at the end of the list with its five entries.
     void adicionar(const pagamentos::Pagamento& p);
@@ -81,20 +86,24 @@ public:
 
     private:
         ListaPagamentos& m_lista;
-        std::vector<pagamentos::Pagamento> m_antes;
+        pagamentos::LinhasPagamento m_antes;
         bool m_confirmada = false;
     };
 
 private:
     void conferirLinha(int i, const char* operacao) const;
     void reservar(size_t n);
+    // The rows to change, copied first (with room for folga more) while
+    // they are shared.
+    std::vector<pagamentos::Pagamento>& alteraveis(size_t folga = 0);
     // A row's five entries and its amount; room for them already reserved.
     void acrescentar(const pagamentos::Pagamento& p);
     void somar(const pagamentos::Pagamento& p, int sinal);
     void refazer(const std::vector<pagamentos::Pagamento>& linhas) noexcept;
 
     QTreeWidget* m_lista = nullptr;
-    std::vector<pagamentos::Pagamento> m_linhas;
+    // Null for no rows.
+    std::shared_ptr<std::vector<pagamentos::Pagamento>> m_linhas;
     QStringList m_codigos, m_estornos, m_lancamentos, m_autorizados, m_estornaveis;
     Currency m_recebidoLoja, m_recebidoCliente;
 };

@@ -201,10 +201,14 @@ void TFrmFormaPgto::criarControles()
 
 void TFrmFormaPgto::FormCreate()
 {
+    // Every amount 0, each label set once (through setValor the total would
+    // be drawn again for each method).
+    for (int m = 0; m < kMetodos; ++m) {
+        m_valores[m] = Currency();
+        rotuloDoValor(Metodo(m))->setText(valor(Currency()));
+    }
     SetValorAReceber(Currency());
     SetValorRecebido(Currency());
-    for (int m = 0; m < kMetodos; ++m)
-        setValor(Metodo(m), Currency());
 }
 
 QLabel* TFrmFormaPgto::rotuloDoValor(Metodo m) const

@@ -6,6 +6,8 @@
 // "E", code "0" until the save stores it, not authorised, reversible). The
 // screen keeps the rows in step with its list through ListaPagamentos
 // (ficha/listapagamentos.h).
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include <QString>
@@ -38,6 +40,38 @@ struct Pagamento {
 
     bool operator==(const Pagamento& o) const;
     bool operator!=(const Pagamento& o) const { return !(*this == o); }
+};
+
+// The payment rows as a money act reads them (ValoresFicha::pagamentos): the
+// screen's list shares its rows with the act instead of copying them, as a
+// ficha may hold hundreds of rows and every act reads them. Read-only; a
+// change to the list afterwards does not reach rows already shared (the
+// list copies them first).
+class LinhasPagamento {
+public:
+    LinhasPagamento() = default;
+    LinhasPagamento(std::vector<Pagamento> linhas)
+        : m_linhas(std::make_shared<const std::vector<Pagamento>>(std::move(linhas)))
+    {
+    }
+    LinhasPagamento(std::initializer_list<Pagamento> linhas) : LinhasPagamento(std::vector<Pagamento>(linhas)) {}
+    explicit LinhasPagamento(std::shared_ptr<const std::vector<Pagamento>> linhas) : m_linhas(std::move(linhas)) {}
+
+    const std::vector<Pagamento>& linhas() const { return m_linhas ? *m_linhas : nenhuma(); }
+    operator const std::vector<Pagamento>&() const { return linhas(); }
+    size_t size() const { return linhas().size(); }
+    bool empty() const { return linhas().empty(); }
+    const Pagamento& operator[](size_t i) const { return linhas()[i]; }
+    std::vector<Pagamento>::const_iterator begin() const { return linhas().begin(); }
+    std::vector<Pagamento>::const_iterator end() const { return linhas().end(); }
+
+private:
+    static const std::vector<Pagamento>& nenhuma()
+    {
+        static const std::vector<Pagamento> vazia;
+        return vazia;
+    }
+    std::shared_ptr<const std::vector<Pagamento>> m_linhas;
 };
 
 // The "Valor" column of an amount: "###,##0.00"; a negative amount shows its

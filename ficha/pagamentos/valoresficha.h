@@ -73,7 +73,7 @@ struct ValoresFicha {
     Totais mostrados;
 
     // LtvPgto with its five lists, in list order, and the selected row (-1: none).
-    std::vector<Pagamento> pagamentos;
+    LinhasPagamento pagamentos;
     int selecionado = -1;
 };
 

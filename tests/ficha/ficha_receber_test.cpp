@@ -248,11 +248,19 @@ TEST_F(ReceberTest, PassaDoOrcamento)
     TFrmFicha* f = abrirFicha();
     ASSERT_EQ(f->LtvPgto->topLevelItemCount(), 1);
 
+    // What an act read of the rows stays as it was read.
+    const pagamentos::ValoresFicha lidos = f->ValoresDaFicha();
+    ASSERT_EQ(lidos.pagamentos.size(), 1u);
+    const pagamentos::Pagamento primeira = lidos.pagamentos[0];
+
     escolher([](TFrmFormaPgto& e) { e.ImgDinheiroClick(); });
     dinheiro(QStringLiteral("100,00"));
     adicionar(0, QStringLiteral("KLV1A23 SEGUNDA PARCELA"), QStringLiteral("100,00"));
     EXPECT_TRUE(m_msgs->shown().empty()) << m_msgs->lastText().toStdString();
     EXPECT_EQ(m_aReceber, reais(100));
+    EXPECT_EQ(lidos.pagamentos.size(), 1u);
+    EXPECT_TRUE(lidos.pagamentos[0] == primeira);
+    EXPECT_EQ(f->Pagamentos().quantidade(), 2);
     EXPECT_GT(m_codLctoNoEscolhedor, 0);
     EXPECT_EQ(m_codLctoDaFicha, m_codLctoNoEscolhedor);  // the ficha's CodLcto while the chooser is open
     EXPECT_EQ(f->CodLcto(), 0);
