@@ -317,13 +317,19 @@ void TFrmFicha::MostrarValores()
 pagamentos::ValoresTotais TFrmFicha::TotaisDaFicha() const
 {
     const auto soma = [this](const char* campo) {
-        return CdsOrcamento->active() ? CdsOrcamento->aggregateSum(QString::fromLatin1(campo)).value_or(Currency())
-                                      : Currency();
+        return CdsOrcamento->active() ? CdsOrcamento->aggregateSum(QString::fromLatin1(campo))
+                                      : std::optional<Currency>();
     };
-    return {soma("VALOR_LOJA"),          soma("VALOR_CLIENTE"),
-            m_pagamentos->recebidoLoja(), m_pagamentos->recebidoCliente(),
-            m_base.creditoLoja,          m_base.creditoCliente,
-            m_base.debitoLoja,           m_base.debitoCliente};
+    return TotaisDaFicha(soma("VALOR_LOJA"), soma("VALOR_CLIENTE"));
+}
+
+pagamentos::ValoresTotais TFrmFicha::TotaisDaFicha(std::optional<Currency> orcamentoLoja,
+                                                   std::optional<Currency> orcamentoCliente) const
+{
+    return {orcamentoLoja.value_or(Currency()),   orcamentoCliente.value_or(Currency()),
+            m_pagamentos->recebidoLoja(),         m_pagamentos->recebidoCliente(),
+            m_base.creditoLoja,                   m_base.creditoCliente,
+            m_base.debitoLoja,                    m_base.debitoCliente};
 }
 
 void TFrmFicha::RecalcularTotais()

@@ -35,7 +35,7 @@ kolvar::pagamentos::ValoresFicha TFrmFicha::ValoresDaFicha()
         v.totalLoja = CdsOrcamento->aggregateSum(QStringLiteral("VALOR_LOJA"));
         v.totalCliente = CdsOrcamento->aggregateSum(QStringLiteral("VALOR_CLIENTE"));
     }
-    v.totais = TotaisDaFicha();
+    v.totais = TotaisDaFicha(v.totalLoja, v.totalCliente);
     v.mostrados = kolvar::pagamentos::CalcularTotais(v.totais);
 
     v.pagamentos = m_pagamentos->compartilhadas();

@@ -21,6 +21,7 @@
 // the money acts' services live in pagamentos/ (see valoresficha.h there).
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QDate>
 #include <QStringList>
@@ -154,6 +155,9 @@ public:
     // payment rows, and the credit and debit the process started from (credit
     // 0 and the stored debit beyond what the rows count after a lookup).
     kolvar::pagamentos::ValoresTotais TotaisDaFicha() const;
+    // The same from budget sums already read (none: no budget rows).
+    kolvar::pagamentos::ValoresTotais TotaisDaFicha(std::optional<Currency> orcamentoLoja,
+                                                    std::optional<Currency> orcamentoCliente) const;
     // Clears everything a lookup fills: dates, value, observation, owner,
     // shop, plate, commission date, budget amounts, fees, payment rows and
     // every total. The budget rows stay, at zero.
