@@ -24,12 +24,25 @@ Value dataOuNula(const std::optional<QDate>& d)
 // The values of the current row, calculated fields left out.
 std::vector<std::pair<int, Value>> valoresDaLinha(DataSet& ds)
 {
+    const std::vector<FieldDef>& defs = ds.fieldDefs();
     std::vector<std::pair<int, Value>> v;
-    for (int i = 0; i < ds.fieldCount(); ++i) {
-        if (!ds.field(i).calculated())
+    v.reserve(defs.size());
+    for (int i = 0; i < int(defs.size()); ++i) {
+        if (!defs[size_t(i)].calculated)
             v.emplace_back(i, ds.field(i).value());
     }
     return v;
+}
+
+// Links a new cheque to its posting in one statement, a link already there
+// kept as it is.
+const QStringList& sqlLigacao()
+{
+    static const QStringList sql{
+        QStringLiteral("UPDATE OR INSERT INTO FIN_LANC_CHEQUE (FLCCODIGO, FCHCODIGO, FLCUNIDADE, FCHUNIDADE)"),
+        QStringLiteral("VALUES (:FLCCODIGO, :FCHCODIGO, :FLCUNIDADE, 0)"),
+        QStringLiteral("MATCHING (FLCCODIGO, FCHCODIGO, FLCUNIDADE, FCHUNIDADE)")};
+    return sql;
 }
 
 }  // namespace
@@ -151,11 +164,8 @@ void Cheques::gravar(const ValoresCheque& v)
     try {
         q.post();
         if (novo) {
-            // Linked in one statement, a link already there kept as it is.
             fb::Statement st(m_dtm.Conexao, m_dtm.Transacao);
-            st.sql() << QStringLiteral("UPDATE OR INSERT INTO FIN_LANC_CHEQUE (FLCCODIGO, FCHCODIGO, FLCUNIDADE, FCHUNIDADE)")
-                     << QStringLiteral("VALUES (:FLCCODIGO, :FCHCODIGO, :FLCUNIDADE, 0)")
-                     << QStringLiteral("MATCHING (FLCCODIGO, FCHCODIGO, FLCUNIDADE, FCHUNIDADE)");
+            st.sql().setLines(sqlLigacao());
             st.setParam(QStringLiteral("FLCCODIGO"), m_codLcto);
             st.setParam(QStringLiteral("FCHCODIGO"), codigo);
             st.setParam(QStringLiteral("FLCUNIDADE"), m_codUnid);
