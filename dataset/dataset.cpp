@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "same_text.h"
+
 namespace kolvar {
 
 namespace {
@@ -94,13 +96,11 @@ void DataSet::open()
         if (f != m_displayFormats.constEnd())
             d.displayFormat = *f;
     }
-    for (auto& r : rows) {
-        r.resize(defs.size() + 1);
-        r.back() = kStale;
-    }
+    for (auto& r : rows)
+        finishRow(r, defs.size());
     // Reopening with the same field names (the usual case) keeps the index.
     const bool sameNames = std::equal(defs.begin(), defs.end(), m_indexedNames.begin(), m_indexedNames.end(),
-                                      [](const FieldDef& d, const QString& n) { return d.name == n; });
+                                      [](const FieldDef& d, const QString& n) { return detail::sameText(d.name, n); });
     m_defs = std::move(defs);
     if (!sameNames) {
         m_fieldIndex.clear();
@@ -162,6 +162,18 @@ void DataSet::clearRows()
     notifyReset();
 }
 
+size_t DataSet::rowCapacity(size_t columns) const
+{
+    return columns + m_calcDefs.size() + 1;
+}
+
+void DataSet::finishRow(std::vector<Value>& row, size_t fields)
+{
+    // Within the capacity a reader reserved (rowCapacity) this moves nothing.
+    row.resize(fields);
+    row.push_back(kStale);
+}
+
 void DataSet::appendRows(std::vector<std::vector<Value>>&& rows)
 {
     if (!active() || rows.empty())
@@ -175,8 +187,7 @@ void DataSet::appendRows(std::vector<std::vector<Value>>&& rows)
     const int last = first + int(rows.size()) - 1;
     m_rows.reserve(m_rows.size() + rows.size());
     for (auto& r : rows) {
-        r.resize(m_defs.size() + 1);
-        r.back() = kStale;
+        finishRow(r, m_defs.size());
         m_rows.push_back(std::move(r));
     }
     const bool wasEmpty = m_current < 0;

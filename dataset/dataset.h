@@ -133,12 +133,17 @@ protected:
     // Adds rows read after opening at the end (a result read in parts). The
     // current row stays where it is; an empty dataset moves to the first row.
     void appendRows(std::vector<std::vector<Value>>&& rows);
+    // What a reader reserves for a row of that many columns: the dataset adds
+    // its calculated fields and a marker to every row, and a row read at its
+    // exact size would be copied to grow.
+    size_t rowCapacity(size_t columns) const;
 
 private:
     friend class Field;
     Value currentValue(int field) const;
     void setCurrentValue(int field, const Value& v);
     void computeCalcFields(int row);
+    static void finishRow(std::vector<Value>& row, size_t fields);  // sized to the field list, marked stale
     void ensureCalcFields(int row) const;  // when the row's are not worked out yet
     void moveTo(int row);
     void setState(State s);

@@ -5,6 +5,7 @@
 #include "fb/statement.h"
 #include "fb/transaction.h"
 #include "row_writes.h"
+#include "same_text.h"
 
 #include <QElapsedTimer>
 
@@ -19,15 +20,27 @@ bool sameColumns(const std::vector<fb::Column>& a, const std::vector<fb::Column>
     for (size_t i = 0; i < a.size(); ++i) {
         const fb::Column& x = a[i];
         const fb::Column& y = b[i];
-        if (x.name != y.name || x.relation != y.relation || x.origin != y.origin || x.sqlType != y.sqlType
-            || x.scale != y.scale || x.length != y.length || x.size != y.size || x.nullable != y.nullable
-            || x.subType != y.subType || x.type != y.type)
+        if (x.sqlType != y.sqlType || x.scale != y.scale || x.length != y.length || x.size != y.size
+            || x.nullable != y.nullable || x.subType != y.subType || x.type != y.type
+            || !detail::sameText(x.name, y.name) || !detail::sameText(x.relation, y.relation)
+            || !detail::sameText(x.origin, y.origin))
             return false;
     }
     return true;
 }
 
 }  // namespace
+
+// The current row of the statement, with the room the dataset adds to it.
+std::vector<Value> Query::readRow() const
+{
+    const size_t n = m_statement->columns().size();
+    std::vector<Value> row;
+    row.reserve(rowCapacity(n));
+    for (size_t i = 0; i < n; ++i)
+        row.push_back(m_statement->value(int(i)));
+    return row;
+}
 
 // Keeps the query on its connection's list of open datasets while it is open.
 class Query::Registration : public fb::OpenOnConnection {
@@ -159,7 +172,7 @@ int Query::fetchMore(int maxRows, int maxMs)
                 m_fetching = false;
                 break;
             }
-            rows.push_back(m_statement->row());
+            rows.push_back(readRow());
             // Rows of a scan can come far apart: the clock is asked at each one.
             if (maxMs > 0 && clock.elapsed() >= maxMs)
                 break;
@@ -212,7 +225,7 @@ void Query::doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>&
             // The whole result at once: small results, exact recordCount, and
             // rows that stay readable after the transaction commits.
             while (m_statement->fetch())
-                rows.push_back(m_statement->row());
+                rows.push_back(readRow());
         }
     } catch (...) {
         m_statement->close();

@@ -138,6 +138,7 @@ private:
         std::vector<int> readFields;        // the fields a refresh would read
     };
     void requireTransaction(const char* what) const;
+    std::vector<Value> readRow() const;
     Write& prepareWrite(Write& w, const fb::SqlText& text, bool refreshParams);
     void runWrite(Write& w, fb::SqlText& text, const std::vector<Value>& values, const std::vector<Value>& old,
                   const char* what);

@@ -1,0 +1,15 @@
+#pragma once
+// Equality of two texts that are usually copies of one another (a field's
+// name as read at the last open and as read now): shared text is equal
+// without comparing characters. Internal to the dataset library.
+#include <QString>
+
+namespace kolvar::detail {
+
+inline bool sameText(const QString& a, const QString& b)
+{
+    // Shared text cannot change under its holders, so one address means one content.
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+}  // namespace kolvar::detail
