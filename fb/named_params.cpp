@@ -73,8 +73,12 @@ ParsedSql parseNamedParams(const QString& sql)
             if (j > i + 1) {
                 const QString name = sql.mid(i + 1, j - i - 1).toUpper();
                 out.placeholders.push_back(name);
-                if (!out.names.contains(name))
+                int at = int(out.names.indexOf(name));
+                if (at < 0) {
+                    at = int(out.names.size());
                     out.names.append(name);
+                }
+                out.nameOf.push_back(at);
                 out.sql += QLatin1Char('?');
                 i = j;
                 continue;

@@ -15,6 +15,7 @@ struct KOLVAR_FB_EXPORT ParsedSql {
     QString sql;                 // the text with every :NAME replaced by ?
     std::vector<QString> placeholders;  // for each ?, in order, the upper-cased name it stands for
     QStringList names;           // distinct names in order of first appearance (upper case)
+    std::vector<int> nameOf;     // for each ?, the index in `names` of the name it stands for
 
     // Positions (0-based, into `placeholders`) of one name; empty when absent.
     std::vector<int> positionsOf(const QString& name) const;

@@ -79,12 +79,43 @@ ColumnType columnTypeOf(unsigned sqlType, int scale, int subType)
 
 // The bytes of a text parameter. A character that Windows-1252 cannot hold
 // would reach the database as "?", a changed text nobody typed: refused.
+[[noreturn]] void recusarCaracteres(const QString& what, const QString& text)
+{
+    throw Error(QStringLiteral("%1: os caracteres \"%2\" não podem ser gravados").arg(what, win1252::foraDoCodigo(text)));
+}
+
 QByteArray textoDoParametro(const QString& what, const QString& text)
 {
-    const QString fora = win1252::foraDoCodigo(text);
-    if (!fora.isEmpty())
-        throw Error(QStringLiteral("%1: os caracteres \"%2\" não podem ser gravados").arg(what, fora));
+    if (!win1252::foraDoCodigo(text).isEmpty())
+        recusarCaracteres(what, text);
     return cp1252::encode(text);
+}
+
+// The byte of a character outside ASCII and Latin-1 (the code page's 0x80 to
+// 0x9F), or -1 when the code page has none.
+int byteOfCodePage(char16_t c)
+{
+    const QChar ch(c);
+    if (!win1252::foraDoCodigo(QStringView(&ch, 1)).isEmpty())
+        return -1;
+    return static_cast<unsigned char>(win1252::encode(QStringView(&ch, 1)).at(0));
+}
+
+// Whether Value::convertedTo would give the value back as it is.
+bool holdsKindOf(Value::Kind kind, ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Integer: return kind == Value::Kind::Integer;
+    case ColumnType::Double: return kind == Value::Kind::Double;
+    case ColumnType::Currency: return kind == Value::Kind::Currency;
+    case ColumnType::String:
+    case ColumnType::Memo: return kind == Value::Kind::String;
+    case ColumnType::Date: return kind == Value::Kind::Date;
+    case ColumnType::DateTime: return kind == Value::Kind::DateTime;
+    case ColumnType::Blob: return kind == Value::Kind::Bytes;
+    case ColumnType::Unknown: return true;
+    }
+    return false;
 }
 
 QString slotText(const ParsedSql& parsed, int index)
@@ -260,10 +291,6 @@ void StatementCache::clear() noexcept
 
 // ---------------------------------------------------------------- statement
 
-struct Statement::Cursor {
-    std::shared_ptr<PreparedStatement> prepared;
-};
-
 Statement::Statement(Connection* connection, Transaction* transaction)
     : m_connection(connection), m_transaction(transaction)
 {
@@ -317,35 +344,67 @@ const ParsedSql& Statement::parsed() const
                 recent.clear();
             recent.insert(text, m_parsed);
         }
+        m_blank = m_parsed.sql.trimmed().isEmpty();
         m_parsedValid = true;
     }
     return m_parsed;
 }
 
-void Statement::setParam(const QString& name, const Value& value)
+int Statement::positionOf(const QString& name) const
 {
-    const QString key = name.toUpper();
-    // A name bound already belongs to this text (a new text drops the values):
-    // a statement rebound row after row skips the search through the names.
-    const auto bound = m_params.find(key);
-    if (bound != m_params.end()) {
-        *bound = value;
-        return;
-    }
-    if (!parsed().names.contains(key))
-        throw Error(QStringLiteral("Parâmetro \"%1\" não existe no comando").arg(name));
-    m_params.insert(key, value);
+    // The names are upper case, and so is almost every name asked for: an
+    // exact comparison first, without making an upper-case copy.
+    const QStringList& names = parsed().names;
+    for (int i = 0; i < int(names.size()); ++i)
+        if (names.at(i) == name)
+            return i;
+    for (int i = 0; i < int(names.size()); ++i)
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
-Value Statement::param(const QString& name) const { return m_params.value(name.toUpper()); }
+void Statement::setParam(const QString& name, const Value& value)
+{
+    const int at = positionOf(name);
+    if (at < 0)
+        throw Error(QStringLiteral("Parâmetro \"%1\" não existe no comando").arg(name));
+    setParam(at, value);
+}
 
-bool Statement::hasParam(const QString& name) const { return parsed().names.contains(name.toUpper()); }
+void Statement::setParam(int position, const Value& value)
+{
+    const int count = int(parsed().names.size());
+    if (position < 0 || position >= count)
+        throw Error(QStringLiteral("Parâmetro %1 não existe no comando (%2 nomes)").arg(position + 1).arg(count));
+    if (m_params.size() != size_t(count))
+        m_params.resize(size_t(count));
+    Bound& b = m_params[size_t(position)];
+    b.value = value;
+    b.set = true;
+}
 
-bool Statement::isParamBound(const QString& name) const { return m_params.contains(name.toUpper()); }
+Value Statement::param(const QString& name) const
+{
+    const int at = positionOf(name);
+    return at >= 0 && size_t(at) < m_params.size() ? m_params[size_t(at)].value : Value();
+}
+
+bool Statement::hasParam(const QString& name) const { return positionOf(name) >= 0; }
+
+bool Statement::isParamBound(const QString& name) const
+{
+    const int at = positionOf(name);
+    return at >= 0 && size_t(at) < m_params.size() && m_params[size_t(at)].set;
+}
 
 QStringList Statement::paramNames() const { return parsed().names; }
 
-void Statement::clearParams() { m_params.clear(); }
+void Statement::clearParams()
+{
+    for (Bound& b : m_params)
+        b = Bound();
+}
 
 void Statement::requireReady() const
 {
@@ -357,10 +416,9 @@ void Statement::requireReady() const
         throw Error(QStringLiteral("Comando sem transação"));
     if (!m_transaction->active())
         throw Error(QStringLiteral("A transação não está ativa (sem conexão com o banco de dados)."));
-    // Checked line by line: joining the text on every run showed in profiles.
-    const auto blank = [](const QString& line) { return line.trimmed().isEmpty(); };
-    const QStringList& lines = m_sql.lines();
-    if (std::all_of(lines.begin(), lines.end(), blank))
+    // Worked out with the rewritten text, once per text.
+    parsed();
+    if (m_blank)
         throw Error(QStringLiteral("Comando vazio"));
 }
 
@@ -391,25 +449,30 @@ void Statement::bindInput()
     // This statement's own names: a cached statement may have been prepared from
     // another text that rewrites to the same SQL with other names (":COD" for ":FPCCODIGO").
     const ParsedSql& ps = parsed();
-    for (const QString& name : ps.names)
-        if (!m_params.contains(name))
-            throw Error(QStringLiteral("Sem valor para o parâmetro \"%1\"").arg(name));
+    for (int n = 0; n < int(ps.names.size()); ++n)
+        if (size_t(n) >= m_params.size() || !m_params[size_t(n)].set)
+            throw Error(QStringLiteral("Sem valor para o parâmetro \"%1\"").arg(ps.names.at(n)));
     if (ps.placeholders.size() != p.m_in.size())
         throw Error(QStringLiteral("Número de parâmetros errado (%1 nomeados, %2 no comando)")
                         .arg(ps.placeholders.size())
                         .arg(p.m_in.size()));
 
     for (int i = 0; i < int(p.m_in.size()); ++i) {
-        const Value& raw = m_params[ps.placeholders[i]];
+        const Value& raw = m_params[size_t(ps.nameOf[size_t(i)])].value;
         const Slot* s = &p.m_in[i];
         unsigned char* buf = p.m_inBuffer.data();
         if (raw.isNull()) {
             *reinterpret_cast<short*>(buf + s->nullOffset) = -1;
             continue;
         }
-        const QString what = slotText(ps, i);
+        // The parameter's name, for a message: only worked out when one is needed.
+        const auto what = [&ps, i] { return slotText(ps, i); };
         const ColumnType type = columnTypeOf(s->sqlType, s->scale, s->subType);
-        const Value v = raw.convertedTo(type, what);
+        // A value of the slot's kind already is used as it is, without a copy.
+        std::optional<Value> converted;
+        if (!holdsKindOf(raw.kind(), type))
+            converted = raw.convertedTo(type, what());
+        const Value& v = converted ? *converted : raw;
         switch (s->sqlType) {
         case SQL_SHORT:
         case SQL_LONG:
@@ -417,11 +480,11 @@ void Statement::bindInput()
             const int64_t n = s->scale < 0 ? v.toCurrency().toScaled(s->scale) : v.toInt64();
             if (s->sqlType == SQL_SHORT) {
                 if (n < std::numeric_limits<int16_t>::min() || n > std::numeric_limits<int16_t>::max())
-                    throw Error(QStringLiteral("%1: o valor %2 não cabe na coluna").arg(what, raw.toString()));
+                    throw Error(QStringLiteral("%1: o valor %2 não cabe na coluna").arg(what(), raw.toString()));
                 *reinterpret_cast<int16_t*>(buf + s->offset) = int16_t(n);
             } else if (s->sqlType == SQL_LONG) {
                 if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
-                    throw Error(QStringLiteral("%1: o valor %2 não cabe na coluna").arg(what, raw.toString()));
+                    throw Error(QStringLiteral("%1: o valor %2 não cabe na coluna").arg(what(), raw.toString()));
                 *reinterpret_cast<int32_t*>(buf + s->offset) = int32_t(n);
             } else {
                 *reinterpret_cast<int64_t*>(buf + s->offset) = n;
@@ -439,17 +502,28 @@ void Statement::bindInput()
             *reinterpret_cast<double*>(buf + s->offset) = v.toDouble();
             break;
         case SQL_VARYING: {
-            const QByteArray bytes = textoDoParametro(what, v.toString());
-            if (unsigned(bytes.size()) > s->length)
+            const QString text = v.toString();
+            // Straight into the message: every character that the code page
+            // holds is one byte; the first that it does not refuses the text.
+            const qsizetype length = text.size();
+            char* out = reinterpret_cast<char*>(buf + s->offset + 2);
+            for (qsizetype c = 0; c < length; ++c) {
+                const char16_t u = text.at(c).unicode();
+                int byte = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? int(u) : byteOfCodePage(u);
+                if (byte < 0)
+                    recusarCaracteres(what(), text);
+                if (unsigned(c) < s->length)
+                    out[c] = char(byte);
+            }
+            if (unsigned(length) > s->length)
                 // The engine refuses a longer value too ("expected length"),
                 // so say which parameter, with the codes Firebird uses for it.
                 throw Error(QStringLiteral("%1: texto longo demais (%2 caracteres, no máximo %3)")
-                                .arg(what)
-                                .arg(bytes.size())
+                                .arg(what())
+                                .arg(length)
                                 .arg(s->length),
                             {isc::arithmetic, isc::stringTruncation});
-            *reinterpret_cast<uint16_t*>(buf + s->offset) = uint16_t(bytes.size());
-            std::memcpy(buf + s->offset + 2, bytes.constData(), size_t(bytes.size()));
+            *reinterpret_cast<uint16_t*>(buf + s->offset) = uint16_t(length);
             break;
         }
         case SQL_TYPE_DATE:
@@ -466,7 +540,7 @@ void Statement::bindInput()
             break;
         }
         case SQL_BLOB: {
-            const QByteArray bytes = v.kind() == Value::Kind::Bytes ? v.toBytes() : textoDoParametro(what, v.toString());
+            const QByteArray bytes = v.kind() == Value::Kind::Bytes ? v.toBytes() : textoDoParametro(what(), v.toString());
             Status st;
             IBlob* blob = nullptr;
             try {
@@ -486,7 +560,7 @@ void Statement::bindInput()
             break;
         }
         default:
-            throw Error(QStringLiteral("%1: tipo de parâmetro %2 não suportado").arg(what).arg(s->sqlType));
+            throw Error(QStringLiteral("%1: tipo de parâmetro %2 não suportado").arg(what()).arg(s->sqlType));
         }
         *reinterpret_cast<short*>(buf + s->nullOffset) = 0;
     }
@@ -537,8 +611,7 @@ void Statement::open()
         detail::rethrow(e);
     }
     p.m_busy = true;
-    m_cursorState = std::make_unique<Cursor>();
-    m_cursorState->prepared = m_prepared;
+    m_cursorPrepared = m_prepared;
     m_haveOutput = false;
     m_transaction->registerCursor(this);
 }
@@ -578,9 +651,9 @@ void Statement::close() noexcept
         if (m_transaction)
             m_transaction->unregisterCursor(this);
     }
-    if (m_cursorState) {
-        m_cursorState->prepared->m_busy = false;
-        m_cursorState.reset();
+    if (m_cursorPrepared) {
+        m_cursorPrepared->m_busy = false;
+        m_cursorPrepared.reset();
     }
 }
 

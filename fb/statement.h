@@ -58,6 +58,10 @@ public:
 
     // Binds every position of :name. Throws Error when the text has no such name.
     void setParam(const QString& name, const Value& value);
+    // The same by the name's place in paramNames() (0 for the first name of
+    // the text): no name to look up, for a statement run again and again.
+    // Throws Error when the text has fewer names.
+    void setParam(int position, const Value& value);
     Value param(const QString& name) const;  // null when unbound
     bool hasParam(const QString& name) const;
     bool isParamBound(const QString& name) const;
@@ -97,6 +101,7 @@ private:
     friend class Transaction;
     void textChanged();
     const ParsedSql& parsed() const;
+    int positionOf(const QString& name) const;  // -1 when the text has no such name
     void bindInput();
     void requireReady() const;
     void cursorDied() noexcept;  // the transaction ended under an open cursor
@@ -104,15 +109,20 @@ private:
     Connection* m_connection = nullptr;
     Transaction* m_transaction = nullptr;
     SqlText m_sql;
-    QHash<QString, Value> m_params;
+    // The values bound, by place in parsed().names (sized when first bound).
+    struct Bound {
+        Value value;
+        bool set = false;
+    };
+    std::vector<Bound> m_params;
     std::shared_ptr<PreparedStatement> m_prepared;
-    struct Cursor;
-    std::unique_ptr<Cursor> m_cursorState;
+    std::shared_ptr<PreparedStatement> m_cursorPrepared;  // held while its cursor is open
     void* m_cursor = nullptr;  // Firebird::IResultSet*
     int64_t m_rowsAffected = 0;
     bool m_haveOutput = false;
     mutable ParsedSql m_parsed;
     mutable bool m_parsedValid = false;
+    mutable bool m_blank = false;  // every line of the text is blank
 };
 
 }  // namespace kolvar::fb

@@ -73,6 +73,7 @@ Transaction::Transaction(Connection* connection, const QStringList& params) : m_
 
 Transaction::~Transaction()
 {
+    m_statements.clear();
     abandon();
     if (m_connection)
         m_connection->unregisterTransaction(this);
@@ -86,12 +87,28 @@ void Transaction::setConnection(Connection* connection)
         throw Error(QStringLiteral("Cannot change the connection of an active transaction"));
     if (m_connection)
         m_connection->unregisterTransaction(this);
+    m_statements.clear();
     m_connection = connection;
     if (m_connection)
         m_connection->registerTransaction(this);
 }
 
 void Transaction::setParams(const QStringList& params) { m_params = params; }
+
+Statement& Transaction::statement(const char* text)
+{
+    for (auto& [kept, st] : m_statements) {
+        if (kept == text) {
+            st->close();
+            st->clearParams();
+            return *st;
+        }
+    }
+    auto st = std::make_unique<Statement>(m_connection, this);
+    st->sql().setText(QString::fromUtf8(text));
+    m_statements.emplace_back(QByteArray(text), std::move(st));
+    return *m_statements.back().second;
+}
 
 void Transaction::start()
 {

@@ -11,6 +11,8 @@
 // they would be dead anyway); the retaining forms keep it active and keep open
 // cursors usable.
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 #include <QByteArray>
 #include <QStringList>
@@ -66,6 +68,17 @@ public:
     // Rolls back without throwing (used when the connection goes away).
     void abandon() noexcept;
 
+    // A statement of this transaction kept for an act that runs it again and
+    // again (the posting writer's lookups and writes): made from `text` the
+    // first time it is asked for and found again by the text itself, so it is
+    // parsed and prepared once and its names are placed once; bind by
+    // position (Statement::setParam(int, ...)). Every call hands it back with
+    // no parameter bound, and with the cursor of its previous use closed.
+    // For fixed texts only (each text is kept as long as the transaction, or
+    // until it changes connection). One text is one object: a caller that
+    // needs the same text twice at once makes a Statement of its own.
+    Statement& statement(const char* text);
+
     // Low-level access for the rest of the layer.
     Firebird::ITransaction* handle() const { return m_handle; }
     // Statements with a cursor open in this transaction; closed before a commit/rollback.
@@ -81,6 +94,7 @@ private:
     QStringList m_params;
     Firebird::ITransaction* m_handle = nullptr;
     std::vector<Statement*> m_cursors;
+    std::vector<std::pair<QByteArray, std::unique_ptr<Statement>>> m_statements;
 };
 
 // The parameters of every transaction of the system: read committed, reading

@@ -204,6 +204,54 @@ TEST_F(ConnectionTest, TextsDifferingOnlyInParameterNamesBindByTheirOwnNames)
     EXPECT_EQ(c.preparedStatementCount(), 1);
 }
 
+// A transaction keeps one statement per fixed text: found again by the text,
+// prepared once, handed back unbound and closed, bound by position.
+TEST_F(ConnectionTest, ATransactionKeepsOneStatementPerTextBoundByPosition)
+{
+    Connection c(path(), params());
+    c.connect();
+    Transaction t(&c, kolvar::test::kTpb);
+    t.start();
+    const char* texto = "SELECT NOME FROM T WHERE ID = :ID OR NOME = :NOME ORDER BY ID";
+    Statement& s = t.statement(texto);
+    s.setParam(0, 2);
+    s.setParam(1, QStringLiteral("TRES"));
+    s.open();
+    ASSERT_TRUE(s.fetch());
+    EXPECT_EQ(s.value(0).toString(), QStringLiteral("DOIS"));
+    EXPECT_THROW(s.setParam(2, 1), Error);
+    EXPECT_THROW(s.setParam(-1, 1), Error);
+
+    // The same text from another buffer is the same statement, its cursor
+    // closed and nothing of the previous use bound.
+    const QByteArray copia(texto);
+    Statement& outra = t.statement(copia.constData());
+    EXPECT_EQ(&outra, &s);
+    EXPECT_FALSE(s.isOpen());
+    EXPECT_FALSE(s.isParamBound(QStringLiteral("ID")));
+    EXPECT_THROW(s.open(), Error);
+    s.setParam(QStringLiteral("nome"), QStringLiteral("UM"));
+    s.setParam(0, 3);
+    s.open();
+    QStringList nomes;
+    while (s.fetch())
+        nomes << s.value(0).toString();
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("UM"), QStringLiteral("TRES")}));
+
+    // A write on a text of its own, across a commit; one prepared form each.
+    t.commit();
+    t.start();
+    for (int id = 4; id <= 5; ++id) {
+        Statement& inclui = t.statement("INSERT INTO T (ID, NOME) VALUES (:ID, :NOME)");
+        EXPECT_NE(&inclui, &s);
+        inclui.setParam(0, id);
+        inclui.setParam(1, Value());
+        inclui.execute();
+    }
+    EXPECT_EQ(kolvar::test::scalar(c, t, QStringLiteral("SELECT COUNT(*) FROM T WHERE NOME IS NULL")).toInt(), 2);
+    EXPECT_EQ(c.preparedStatementCount(), 3);
+}
+
 TEST_F(ConnectionTest, TwoCursorsOnTheSameTextAtOnce)
 {
     Connection c(path(), params());
