@@ -3,13 +3,12 @@
 #include "contas.h"
 #include "dataset/query.h"
 #include "fb/connection.h"
+#include "fb/error.h"
 #include "fb/statement.h"
 #include "fb/transaction.h"
 #include "formato.h"
 #include "module_support.h"
-#include "tables.h"
 #include "untfinancelink.h"
-#include "write_statements.h"
 
 namespace kolvar::lancamentos {
 
@@ -43,18 +42,42 @@ Query& abrirCabecalho(TDtmFinanceLink& m, const Value& codigo)
     return q;
 }
 
-// QLancamentoItens on one line: header, unit, account, side.
-Query& abrirLinha(TDtmFinanceLink& m, int codigo, int unidade, const QString& conta, Lado lado)
-{
-    Query& q = *m.QLancamentoItens;
-    q.close();
-    q.setParam(QStringLiteral("FLCCODIGO"), codigo);
-    q.setParam(QStringLiteral("FLCUNIDADE"), unidade);
-    q.setParam(QStringLiteral("FPCCODIGO"), conta);
-    q.setParam(QStringLiteral("FLITIPO_LANC"), TextoLado(lado));
-    q.open();
-    return q;
-}
+// The writer's statements. Each is kept by the transaction it runs in
+// (fb::Transaction::statement), so it is prepared once and bound by the
+// place of its names, in the order they first appear.
+// A line: header, unit, account and side name it (see the finance schema).
+constexpr const char* kLerLinha =
+    "SELECT FLIVALOR FROM FIN_LANCAMENTO_ITENS WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE"
+    " AND FPCCODIGO = :FPCCODIGO AND FLITIPO_LANC = :FLITIPO_LANC";
+constexpr const char* kIncluirLinha =
+    "INSERT INTO FIN_LANCAMENTO_ITENS (FLICODIGO, FLCCODIGO, FLCUNIDADE, FPCCODIGO, FLITIPO_LANC, FLIVALOR)"
+    " VALUES (:FLICODIGO, :FLCCODIGO, :FLCUNIDADE, :FPCCODIGO, :FLITIPO_LANC, :FLIVALOR)";
+constexpr const char* kValorDaLinha =
+    "UPDATE FIN_LANCAMENTO_ITENS SET FLIVALOR = :FLIVALOR WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE"
+    " AND FPCCODIGO = :FPCCODIGO AND FLITIPO_LANC = :FLITIPO_LANC";
+constexpr const char* kApagarLinha =
+    "DELETE FROM FIN_LANCAMENTO_ITENS WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE"
+    " AND FPCCODIGO = :FPCCODIGO AND FLITIPO_LANC = :FLITIPO_LANC";
+constexpr const char* kIncluirCabecalho =
+    "INSERT INTO FIN_LANCAMENTO (FLCCODIGO, FLCUNIDADE, FLCDATA, FLCHISTORICO, FCFCODIGO, FLCPROVISINADA, FLCESTORNO,"
+    " FLCTIPO_RECURSO, FLCTIPO_LANCAMENTO, FLCAUTORIZADO) VALUES (:FLCCODIGO, 0, :FLCDATA, :FLCHISTORICO, 1,"
+    " :FLCPROVISINADA, :FLCESTORNO, :FLCTIPO_RECURSO, :FLCTIPO_LANCAMENTO, :FLCAUTORIZADO)";
+constexpr const char* kLerRecurso =
+    "SELECT FLCTIPO_RECURSO FROM FIN_LANCAMENTO WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE";
+constexpr const char* kGravarRecurso =
+    "UPDATE FIN_LANCAMENTO SET FLCTIPO_RECURSO = :FLCTIPO_RECURSO WHERE FLCCODIGO = :FLCCODIGO"
+    " AND FLCUNIDADE = :FLCUNIDADE";
+// Every line of a posting, with whether its account exists.
+constexpr const char* kConferir =
+    "SELECT I.FPCCODIGO, I.FLITIPO_LANC, I.FLIVALOR,"
+    " (SELECT COUNT(*) FROM FIN_PLANOCONTAS P WHERE P.FPCCODIGO = I.FPCCODIGO)"
+    " FROM FIN_LANCAMENTO_ITENS I WHERE I.FLCCODIGO = :FLCCODIGO AND I.FLCUNIDADE = :FLCUNIDADE";
+constexpr const char* kContaExiste = "SELECT 1 FROM FIN_PLANOCONTAS WHERE FPCCODIGO = :FPCCODIGO";
+constexpr const char* kIncluirConta =
+    "INSERT INTO FIN_PLANOCONTAS (FPCCODIGO, FPCDESCRICAO, FPCSALDO, FPCALTERACAO)"
+    " VALUES (:FPCCODIGO, :FPCDESCRICAO, :FPCSALDO, NULL)";
+constexpr const char* kRenomearConta =
+    "UPDATE FIN_PLANOCONTAS SET FPCDESCRICAO = :FPCDESCRICAO, FPCSALDO = :FPCSALDO WHERE FPCCODIGO = :FPCCODIGO";
 
 void recusarNegativo(const QString& conta, Currency valor)
 {
@@ -107,52 +130,57 @@ QString ContaAgente(Agente agente, int codigo)
 
 // ---------------------------------------------------------------- accounts
 
-PlanoDeContas::PlanoDeContas() : m_q(*modulo(nullptr).QPlanoContas) {}
+PlanoDeContas::PlanoDeContas() : PlanoDeContas(*modulo(nullptr).QPlanoContas) {}
 
-PlanoDeContas::PlanoDeContas(Query& qPlanoContas) : m_q(qPlanoContas) {}
+PlanoDeContas::PlanoDeContas(Query& qPlanoContas) : m_transacao(qPlanoContas.transaction()) {}
 
-void PlanoDeContas::abrir(const QString& conta)
+PlanoDeContas::PlanoDeContas(fb::Transaction& transacao) : m_transacao(&transacao) {}
+
+fb::Transaction& PlanoDeContas::transacao() const
 {
-    m_q.close();
-    m_q.sql().clear();
-    m_q.sql() << QStringLiteral("SELECT * FROM FIN_PLANOCONTAS WHERE FPCCODIGO=:FPCCODIGO");
-    m_q.setParam(QStringLiteral("FPCCODIGO"), conta);
-    m_q.open();
+    if (!m_transacao)
+        throw fb::Error(QStringLiteral("Comando sem transação"));
+    return *m_transacao;
 }
 
 bool PlanoDeContas::existe(const QString& conta)
 {
-    Fechar fechar{m_q};
-    abrir(conta);
-    return !m_q.isEmpty();
+    fb::Statement& st = transacao().statement(kContaExiste);
+    st.setParam(0, conta);
+    st.open();
+    const bool achou = st.fetch();
+    st.close();
+    return achou;
+}
+
+void PlanoDeContas::incluir(const QString& conta, const QString& descricao)
+{
+    fb::Statement& st = transacao().statement(kIncluirConta);
+    st.setParam(0, conta);
+    st.setParam(1, descricao.trimmed().left(kTamanhoDescricao));
+    st.setParam(2, Currency());
+    st.execute();
 }
 
 void PlanoDeContas::garantir(const QString& conta, const QString& descricao)
 {
-    Fechar fechar{m_q};
-    abrir(conta);
-    if (!m_q.isEmpty())
-        return;
-    m_q.append();
-    m_q.fieldByName(QStringLiteral("FPCCODIGO")).setValue(conta);
-    m_q.fieldByName(QStringLiteral("FPCDESCRICAO")).setValue(descricao.trimmed().left(kTamanhoDescricao));
-    m_q.fieldByName(QStringLiteral("FPCSALDO")).setAsCurrency(Currency());
-    m_q.post();
+    if (!existe(conta))
+        incluir(conta, descricao);
 }
 
 void PlanoDeContas::gravar(const QString& conta, const QString& descricao)
 {
-    Fechar fechar{m_q};
-    abrir(conta);
-    if (m_q.isEmpty()) {
-        m_q.append();
-        m_q.fieldByName(QStringLiteral("FPCCODIGO")).setValue(conta);
-    } else {
-        m_q.edit();
+    if (!existe(conta)) {
+        incluir(conta, descricao);
+        return;
     }
-    m_q.fieldByName(QStringLiteral("FPCDESCRICAO")).setValue(descricao.trimmed().left(kTamanhoDescricao));
-    m_q.fieldByName(QStringLiteral("FPCSALDO")).setAsCurrency(Currency());
-    m_q.post();
+    fb::Statement& st = transacao().statement(kRenomearConta);
+    st.setParam(0, descricao.trimmed().left(kTamanhoDescricao));
+    st.setParam(1, Currency());
+    st.setParam(2, conta);
+    st.execute();
+    if (st.rowsAffected() == 0)
+        throw DataSetError(QStringLiteral("QPlanoContas: Registro não encontrado ou alterado por outro usuário."));
 }
 
 QString PlanoDeContas::garantirAgente(Agente agente, int codigo, const QString& nome)
@@ -167,17 +195,12 @@ ContasProprias::ContasProprias(TDtmFinanceLink* m)
     TDtmFinanceLink& dtm = modulo(m);
     m_transacao = std::make_unique<fb::Transaction>(dtm.Conexao, fb::systemTransactionParams());
     m_transacao->start();
-    m_query = std::make_unique<Query>(dtm.Conexao, m_transacao.get());
-    m_query->setObjectName(QStringLiteral("QPlanoContasProprio"));
-    data::setWriteStatements(m_query->updateSql(),
-                             data::buildWriteStatements(data::writableTable(QStringLiteral("FIN_PLANOCONTAS"))));
-    m_plano = std::make_unique<PlanoDeContas>(*m_query);
+    m_plano = std::make_unique<PlanoDeContas>(*m_transacao);
 }
 
 ContasProprias::~ContasProprias()
 {
     m_plano.reset();
-    m_query.reset();
     m_transacao->abandon();
 }
 
@@ -190,23 +213,19 @@ Lancamento::Lancamento(TDtmFinanceLink* m, int codigo, int unidade) : m_modulo(m
 Lancamento Lancamento::criar(const Cabecalho& c, TDtmFinanceLink* m)
 {
     TDtmFinanceLink& dtm = modulo(m);
-    // One statement, prepared once per connection: the code comes from the
-    // generator, so there is nothing to look up before or read back after.
+    // The code comes from the generator, so there is nothing to look up
+    // before or read back after.
     const int codigo = int(dtm.Conexao->generatorValue(QStringLiteral("GEN_FIN_LANCAMENTO"), 1, dtm.Transacao));
     const auto marca = [](bool sim) { return sim ? Value(QStringLiteral("S")) : Value(); };
-    fb::Statement st(dtm.Conexao, dtm.Transacao);
-    st.sql() << QStringLiteral("INSERT INTO FIN_LANCAMENTO (FLCCODIGO, FLCUNIDADE, FLCDATA, FLCHISTORICO, FCFCODIGO,")
-             << QStringLiteral("  FLCPROVISINADA, FLCESTORNO, FLCTIPO_RECURSO, FLCTIPO_LANCAMENTO, FLCAUTORIZADO)")
-             << QStringLiteral("VALUES (:FLCCODIGO, 0, :FLCDATA, :FLCHISTORICO, 1, :FLCPROVISINADA, :FLCESTORNO,")
-             << QStringLiteral("  :FLCTIPO_RECURSO, :FLCTIPO_LANCAMENTO, :FLCAUTORIZADO)");
-    st.setParam(QStringLiteral("FLCCODIGO"), codigo);
-    st.setParam(QStringLiteral("FLCDATA"), c.data);
-    st.setParam(QStringLiteral("FLCHISTORICO"), c.historico.left(kTamanhoHistorico));
-    st.setParam(QStringLiteral("FLCPROVISINADA"), marca(c.provisionada));
-    st.setParam(QStringLiteral("FLCESTORNO"), marca(c.estornado));
-    st.setParam(QStringLiteral("FLCTIPO_RECURSO"), texto(c.recurso.left(kTamanhoRecurso)));
-    st.setParam(QStringLiteral("FLCTIPO_LANCAMENTO"), texto(c.tipo));
-    st.setParam(QStringLiteral("FLCAUTORIZADO"), marca(c.autorizado));
+    fb::Statement& st = dtm.Transacao->statement(kIncluirCabecalho);
+    st.setParam(0, codigo);
+    st.setParam(1, c.data);
+    st.setParam(2, c.historico.left(kTamanhoHistorico));
+    st.setParam(3, marca(c.provisionada));
+    st.setParam(4, marca(c.estornado));
+    st.setParam(5, texto(c.recurso.left(kTamanhoRecurso)));
+    st.setParam(6, texto(c.tipo));
+    st.setParam(7, marca(c.autorizado));
     st.execute();
     return Lancamento(&dtm, codigo, 0);
 }
@@ -216,17 +235,17 @@ Lancamento Lancamento::abrir(int codigo, int unidade, TDtmFinanceLink* m)
     return Lancamento(&modulo(m), codigo, unidade);
 }
 
-void Lancamento::novaLinha(const QString& conta, Lado lado, Currency valor)
+void Lancamento::novaLinha(const QString& conta, const QString& lado, Currency valor)
 {
-    Query& q = *m_modulo->QLancamentoItens;
-    q.append();
-    q.fieldByName(QStringLiteral("FLICODIGO")).setValue(++m_contador);
-    q.fieldByName(QStringLiteral("FLCCODIGO")).setValue(m_codigo);
-    q.fieldByName(QStringLiteral("FLCUNIDADE")).setValue(m_unidade);
-    q.fieldByName(QStringLiteral("FPCCODIGO")).setValue(conta);
-    q.fieldByName(QStringLiteral("FLITIPO_LANC")).setValue(TextoLado(lado));
-    q.fieldByName(QStringLiteral("FLIVALOR")).setAsCurrency(valor);
-    q.post();
+    fb::Statement& st = m_modulo->Transacao->statement(kIncluirLinha);
+    st.setParam(0, m_contador + 1);
+    st.setParam(1, m_codigo);
+    st.setParam(2, m_unidade);
+    st.setParam(3, conta);
+    st.setParam(4, lado);
+    st.setParam(5, valor);
+    st.execute();
+    ++m_contador;
 }
 
 void Lancamento::lancar(const QString& conta, Lado lado, Currency valor, Modo modo)
@@ -234,21 +253,35 @@ void Lancamento::lancar(const QString& conta, Lado lado, Currency valor, Modo mo
     recusarNegativo(conta, valor);
     if (valor.isZero() && modo == Modo::Somar)
         return;
-    Query& q = abrirLinha(*m_modulo, m_codigo, m_unidade, conta, lado);
-    Fechar fechar{q};
-    if (q.isEmpty()) {
+    const QString textoLado = TextoLado(lado);
+    fb::Transaction& t = *m_modulo->Transacao;
+    fb::Statement& ler = t.statement(kLerLinha);
+    ler.setParam(0, m_codigo);
+    ler.setParam(1, m_unidade);
+    ler.setParam(2, conta);
+    ler.setParam(3, textoLado);
+    ler.open();
+    const bool achou = ler.fetch();
+    const Currency atual = achou ? ler.value(0).toCurrency() : Currency();
+    ler.close();
+    if (!achou) {
         if (!valor.isZero())
-            novaLinha(conta, lado, valor);
+            novaLinha(conta, textoLado, valor);
         return;
     }
-    if (valor.isZero()) {
-        q.deleteRecord();  // set to 0: a line carrying no money is not kept
-        return;
-    }
-    q.edit();
-    Field f = q.fieldByName(QStringLiteral("FLIVALOR"));
-    f.setAsCurrency(modo == Modo::Somar ? f.asCurrency() + valor : valor);
-    q.post();
+    // The line found: set to 0 it goes (a line carrying no money is not
+    // kept), otherwise it takes its new amount.
+    fb::Statement& st = t.statement(valor.isZero() ? kApagarLinha : kValorDaLinha);
+    int at = 0;
+    if (!valor.isZero())
+        st.setParam(at++, modo == Modo::Somar ? atual + valor : valor);
+    st.setParam(at++, m_codigo);
+    st.setParam(at++, m_unidade);
+    st.setParam(at++, conta);
+    st.setParam(at, textoLado);
+    st.execute();
+    if (st.rowsAffected() == 0)
+        throw DataSetError(QStringLiteral("QLancamentoItens: Registro não encontrado ou alterado por outro usuário."));
 }
 
 void Lancamento::acrescentar(const QString& conta, Lado lado, Currency valor)
@@ -256,51 +289,33 @@ void Lancamento::acrescentar(const QString& conta, Lado lado, Currency valor)
     recusarNegativo(conta, valor);
     if (valor.isZero())
         return;
-    // Appended without a lookup: one statement, prepared once per connection.
-    fb::Statement st(m_modulo->Conexao, m_modulo->Transacao);
-    st.sql() << QStringLiteral("INSERT INTO FIN_LANCAMENTO_ITENS (FLICODIGO, FLCCODIGO, FLCUNIDADE, FPCCODIGO,")
-             << QStringLiteral("  FLITIPO_LANC, FLIVALOR)")
-             << QStringLiteral("VALUES (:FLICODIGO, :FLCCODIGO, :FLCUNIDADE, :FPCCODIGO, :FLITIPO_LANC, :FLIVALOR)");
-    st.setParam(QStringLiteral("FLICODIGO"), m_contador + 1);
-    st.setParam(QStringLiteral("FLCCODIGO"), m_codigo);
-    st.setParam(QStringLiteral("FLCUNIDADE"), m_unidade);
-    st.setParam(QStringLiteral("FPCCODIGO"), conta);
-    st.setParam(QStringLiteral("FLITIPO_LANC"), TextoLado(lado));
-    st.setParam(QStringLiteral("FLIVALOR"), valor);
-    st.execute();
-    ++m_contador;
+    novaLinha(conta, TextoLado(lado), valor);
 }
 
 void Lancamento::acrescentarRecurso(const QString& tag)
 {
     // Only the resource column is read and written: the rest of the header
     // is left as it stands.
-    fb::Statement ler(m_modulo->Conexao, m_modulo->Transacao);
-    ler.sql() << QStringLiteral("SELECT FLCTIPO_RECURSO FROM FIN_LANCAMENTO")
-              << QStringLiteral("WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE");
-    ler.setParam(QStringLiteral("FLCCODIGO"), m_codigo);
-    ler.setParam(QStringLiteral("FLCUNIDADE"), m_unidade);
+    fb::Statement& ler = m_modulo->Transacao->statement(kLerRecurso);
+    ler.setParam(0, m_codigo);
+    ler.setParam(1, m_unidade);
     ler.open();
     if (!ler.fetch())
         return;
     const QString atual = ler.value(0).toString();
     ler.close();
-    fb::Statement st(m_modulo->Conexao, m_modulo->Transacao);
-    st.sql() << QStringLiteral("UPDATE FIN_LANCAMENTO SET FLCTIPO_RECURSO = :FLCTIPO_RECURSO")
-             << QStringLiteral("WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE");
-    st.setParam(QStringLiteral("FLCTIPO_RECURSO"), texto((atual + tag).trimmed().left(kTamanhoRecurso)));
-    st.setParam(QStringLiteral("FLCCODIGO"), m_codigo);
-    st.setParam(QStringLiteral("FLCUNIDADE"), m_unidade);
+    fb::Statement& st = m_modulo->Transacao->statement(kGravarRecurso);
+    st.setParam(0, texto((atual + tag).trimmed().left(kTamanhoRecurso)));
+    st.setParam(1, m_codigo);
+    st.setParam(2, m_unidade);
     st.execute();
 }
 
 QString Lancamento::recurso()
 {
-    fb::Statement st(m_modulo->Conexao, m_modulo->Transacao);
-    st.sql() << QStringLiteral("SELECT FLCTIPO_RECURSO FROM FIN_LANCAMENTO")
-             << QStringLiteral("WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE");
-    st.setParam(QStringLiteral("FLCCODIGO"), m_codigo);
-    st.setParam(QStringLiteral("FLCUNIDADE"), m_unidade);
+    fb::Statement& st = m_modulo->Transacao->statement(kLerRecurso);
+    st.setParam(0, m_codigo);
+    st.setParam(1, m_unidade);
     st.open();
     QString r;
     if (st.fetch())
@@ -311,13 +326,9 @@ QString Lancamento::recurso()
 
 void Lancamento::fechar()
 {
-    fb::Statement st(m_modulo->Conexao, m_modulo->Transacao);
-    st.sql() << QStringLiteral("SELECT I.FPCCODIGO, I.FLITIPO_LANC, I.FLIVALOR,")
-             << QStringLiteral("  (SELECT COUNT(*) FROM FIN_PLANOCONTAS P WHERE P.FPCCODIGO = I.FPCCODIGO)")
-             << QStringLiteral("FROM FIN_LANCAMENTO_ITENS I")
-             << QStringLiteral("WHERE I.FLCCODIGO = :FLCCODIGO AND I.FLCUNIDADE = :FLCUNIDADE");
-    st.setParam(QStringLiteral("FLCCODIGO"), m_codigo);
-    st.setParam(QStringLiteral("FLCUNIDADE"), m_unidade);
+    fb::Statement& st = m_modulo->Transacao->statement(kConferir);
+    st.setParam(0, m_codigo);
+    st.setParam(1, m_unidade);
     st.open();
     Currency debitos, creditos;
     int linhas = 0;

@@ -11,11 +11,10 @@
 //     missing from FIN_PLANOCONTAS: close() checks it before the act ends;
 //   - no agent account for owner or shop code 0 (the caller decides what the
 //     clerk is told).
-// It uses the finance data module's datasets with their own statements
-// (QPlanoContas, QLancamento, QLancamentoItens) and, where a line is appended
-// or read without a lookup, prepared statements on the same connection, in the
-// order the acts write, inside the finance transaction; it commits nothing. An act that
-// fails halfway is taken back by the caller's savepoint (fb/savepoint.h).
+// It writes with statements of its own, each kept by the finance transaction
+// it runs in (fb::Transaction::statement: prepared once, bound by position),
+// in the order the acts write; it commits nothing. An act that fails halfway
+// is taken back by the caller's savepoint (fb/savepoint.h).
 //
 // For the receipt (one per "Adicionar"):
 //   PlanoDeContas contas;                           // DtmFinanceLink's QPlanoContas
@@ -90,12 +89,14 @@ private:
 // Throws SemAgente for code 0.
 FINANCELINK_EXPORT QString ContaAgente(Agente agente, int codigo);
 
-// The chart of accounts through one FIN_PLANOCONTAS dataset (by default the
-// finance data module's QPlanoContas, in the Ficha's finance transaction).
+// The chart of accounts in one finance transaction: by default the finance
+// data module's (QPlanoContas's, the Ficha's pending work).
 class FINANCELINK_EXPORT PlanoDeContas {
 public:
     PlanoDeContas();
+    // In the transaction of this FIN_PLANOCONTAS dataset (the dataset itself is left alone).
     explicit PlanoDeContas(Query& qPlanoContas);
+    explicit PlanoDeContas(fb::Transaction& transacao);
 
     // Creates the account when it is missing: FPCCODIGO, FPCDESCRICAO := the
     // description trimmed (cut to the column's 60), FPCSALDO := 0. An account
@@ -109,13 +110,14 @@ public:
     bool existe(const QString& conta);
 
 private:
-    void abrir(const QString& conta);
-    Query& m_q;
+    fb::Transaction& transacao() const;
+    void incluir(const QString& conta, const QString& descricao);
+    fb::Transaction* m_transacao;
 };
 
-// A finance transaction of its own with its own FIN_PLANOCONTAS dataset, on
-// the finance data module's connection: for an account that must be committed
-// with something else than the Ficha's pending work (the catalog's item).
+// A finance transaction of its own and its chart of accounts, on the finance
+// data module's connection: for an account that must be committed with
+// something else than the Ficha's pending work (the catalog's item).
 class FINANCELINK_EXPORT ContasProprias {
 public:
     explicit ContasProprias(TDtmFinanceLink* modulo = nullptr);  // null: DtmFinanceLink
@@ -128,7 +130,6 @@ public:
 
 private:
     std::unique_ptr<fb::Transaction> m_transacao;
-    std::unique_ptr<Query> m_query;
     std::unique_ptr<PlanoDeContas> m_plano;
 };
 
@@ -156,9 +157,10 @@ public:
     int unidade() const { return m_unidade; }
     int contador() const { return m_contador; }
 
-    // The line of this posting with this account and side (QLancamentoItens by
+    // The line of this posting with this account and side (looked up by
     // FLCCODIGO, FLCUNIDADE, FPCCODIGO, FLITIPO_LANC): appended with the next
-    // number when missing, otherwise edited; its amount set or added. A zero
+    // number of this object's counter when missing, otherwise its amount set
+    // or added. A zero
     // amount writes nothing (a set to 0 of a line found deletes it). A negative
     // amount throws LancamentoRecusado.
     void lancar(const QString& conta, Lado lado, Currency valor, Modo modo);
@@ -178,7 +180,7 @@ public:
 
 private:
     Lancamento(TDtmFinanceLink* modulo, int codigo, int unidade);
-    void novaLinha(const QString& conta, Lado lado, Currency valor);
+    void novaLinha(const QString& conta, const QString& lado, Currency valor);
     TDtmFinanceLink* m_modulo;
     int m_codigo;
     int m_unidade;

@@ -52,12 +52,12 @@ protected:
                        .arg(QLatin1String(conta)));
     }
 
-    // The lines of a posting as this transaction sees them, by number.
+    // The lines of a posting as this transaction sees them, by number and account.
     std::vector<Linha> linhas(int codigo)
     {
         fb::Statement st(DtmFinanceLink->Conexao, DtmFinanceLink->Transacao);
         st.sql() << QStringLiteral("SELECT FLICODIGO, FPCCODIGO, FLITIPO_LANC, FLIVALOR FROM FIN_LANCAMENTO_ITENS "
-                                   "WHERE FLCCODIGO = :C ORDER BY FLICODIGO");
+                                   "WHERE FLCCODIGO = :C ORDER BY FLICODIGO, FPCCODIGO");
         st.setParam(QStringLiteral("C"), codigo);
         st.open();
         std::vector<Linha> r;
@@ -190,6 +190,41 @@ TEST_F(LancamentosTest, UmRecebimentoComoOsPassosOEscrevem)
     c->execSql();
     pagamento(l.codigo(), "100");
     pagamento(outro.codigo(), "5");
+    conferirLivros();
+}
+
+// A posting opened again by its code: a line it has grows in add mode each
+// time, is replaced in set mode and goes when set to 0; a line it lacks is
+// numbered by the new object's counter, from 1 again.
+TEST_F(LancamentosTest, UmLancamentoReabertoLancaSobreAsLinhasQueTem)
+{
+    Lancamento l = Lancamento::criar(recebimento());
+    l.lancar(QStringLiteral("1.01.01"), Lado::Debito, reais(10), Modo::Somar);
+    l.lancar(QStringLiteral("2.01.23"), Lado::Credito, reais(10), Modo::Definir);
+    l.fechar();
+
+    Lancamento r = Lancamento::abrir(l.codigo());
+    r.lancar(QStringLiteral("1.01.01"), Lado::Debito, reais(5), Modo::Somar);
+    r.lancar(QStringLiteral("1.01.01"), Lado::Debito, reais(5), Modo::Somar);
+    r.lancar(QStringLiteral("8.01.01"), Lado::Debito, reais(3), Modo::Somar);
+    r.lancar(QStringLiteral("2.01.23"), Lado::Credito, reais(23), Modo::Definir);
+    EXPECT_EQ(r.contador(), 1);
+    EXPECT_EQ(linhas(l.codigo()), (std::vector<Linha>{{1, "1.01.01", "D", reais(20)},
+                                                      {1, "8.01.01", "D", reais(3)},
+                                                      {2, "2.01.23", "C", reais(23)}}));
+    r.fechar();
+    r.lancar(QStringLiteral("8.01.01"), Lado::Debito, Currency(), Modo::Definir);
+    r.lancar(QStringLiteral("2.01.23"), Lado::Credito, reais(20), Modo::Definir);
+    try {
+        r.lancar(QStringLiteral("1.01.01"), Lado::Debito, reais(-5), Modo::Somar);
+        FAIL();
+    } catch (const LancamentoRecusado& e) {
+        EXPECT_EQ(e.regra(), "valor");
+        EXPECT_EQ(e.mensagem(), "Valor negativo no lançamento (conta 1.01.01).");
+    }
+    r.fechar();
+    EXPECT_EQ(linhas(l.codigo()), (std::vector<Linha>{{1, "1.01.01", "D", reais(20)}, {2, "2.01.23", "C", reais(20)}}));
+    pagamento(l.codigo(), "20");
     conferirLivros();
 }
 
