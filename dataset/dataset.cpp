@@ -83,36 +83,14 @@ void DataSet::open()
         return;
     std::vector<FieldDef> defs;
     std::vector<std::vector<Value>> rows;
-    doOpen(defs, rows);
-    for (const FieldDef& c : m_calcDefs) {
-        const auto same = [&](const FieldDef& d) { return d.name.compare(c.name, Qt::CaseInsensitive) == 0; };
-        if (std::none_of(defs.begin(), defs.end(), same))
-            defs.push_back(c);
-    }
-    for (FieldDef& d : defs) {
-        if (m_displayFormats.isEmpty())
-            break;
-        const auto f = m_displayFormats.constFind(d.name.toUpper());
-        if (f != m_displayFormats.constEnd())
-            d.displayFormat = *f;
+    if (doOpen(defs, rows, !m_lastDefs.empty()) && !m_lastDefs.empty()) {
+        m_defs = std::move(m_lastDefs);
+        m_lastDefs.clear();
+    } else {
+        takeFields(std::move(defs));
     }
     for (auto& r : rows)
-        finishRow(r, defs.size());
-    // Reopening with the same field names (the usual case) keeps the index.
-    const bool sameNames = std::equal(defs.begin(), defs.end(), m_indexedNames.begin(), m_indexedNames.end(),
-                                      [](const FieldDef& d, const QString& n) { return detail::sameText(d.name, n); });
-    m_defs = std::move(defs);
-    if (!sameNames) {
-        m_fieldIndex.clear();
-        m_indexedNames.clear();
-        m_fieldIndex.reserve(qsizetype(m_defs.size()));
-        for (int i = 0; i < int(m_defs.size()); ++i) {
-            m_indexedNames << m_defs[size_t(i)].name;
-            const QString key = m_defs[size_t(i)].name.toUpper();
-            if (!m_fieldIndex.contains(key))  // the first of a name wins
-                m_fieldIndex.insert(key, i);
-        }
-    }
+        finishRow(r, m_defs.size());
     m_rows = std::move(rows);
     m_before.clear();
     m_current = m_rows.empty() ? -1 : 0;
@@ -129,6 +107,38 @@ void DataSet::open()
     notifyReset();
 }
 
+void DataSet::takeFields(std::vector<FieldDef>&& defs)
+{
+    for (const FieldDef& c : m_calcDefs) {
+        const auto same = [&](const FieldDef& d) { return d.name.compare(c.name, Qt::CaseInsensitive) == 0; };
+        if (std::none_of(defs.begin(), defs.end(), same))
+            defs.push_back(c);
+    }
+    for (FieldDef& d : defs) {
+        if (m_displayFormats.isEmpty())
+            break;
+        const auto f = m_displayFormats.constFind(d.name.toUpper());
+        if (f != m_displayFormats.constEnd())
+            d.displayFormat = *f;
+    }
+    // Reopening with the same field names (the usual case) keeps the index.
+    const bool sameNames = std::equal(defs.begin(), defs.end(), m_indexedNames.begin(), m_indexedNames.end(),
+                                      [](const FieldDef& d, const QString& n) { return detail::sameText(d.name, n); });
+    m_defs = std::move(defs);
+    m_lastDefs.clear();
+    if (!sameNames) {
+        m_fieldIndex.clear();
+        m_indexedNames.clear();
+        m_fieldIndex.reserve(qsizetype(m_defs.size()));
+        for (int i = 0; i < int(m_defs.size()); ++i) {
+            m_indexedNames << m_defs[size_t(i)].name;
+            const QString key = m_defs[size_t(i)].name.toUpper();
+            if (!m_fieldIndex.contains(key))  // the first of a name wins
+                m_fieldIndex.insert(key, i);
+        }
+    }
+}
+
 void DataSet::close()
 {
     if (!active())
@@ -143,6 +153,7 @@ void DataSet::close()
     doClose();
     m_rows.clear();
     m_before.clear();
+    m_lastDefs = std::move(m_defs);  // the next open of the same fields takes them back
     m_defs.clear();
     m_current = -1;
     m_bof = m_eof = true;
@@ -335,11 +346,13 @@ void DataSet::addCalculatedField(const QString& name, FieldType type, int size)
     d.size = size;
     d.calculated = true;
     m_calcDefs.push_back(d);
+    m_lastDefs.clear();
 }
 
 void DataSet::setDisplayFormat(const QString& fieldName, const QString& format)
 {
     m_displayFormats.insert(fieldName.toUpper(), format);
+    m_lastDefs.clear();  // closed: the next open applies it
     const int i = fieldIndex(fieldName);
     if (i >= 0) {
         m_defs[size_t(i)].displayFormat = format;

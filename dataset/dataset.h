@@ -118,8 +118,12 @@ signals:
 
 protected:
     // ---- what a concrete dataset provides
-    // Loads field definitions and rows (Query: runs its select).
-    virtual void doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>& rows) = 0;
+    // Loads the rows and the field definitions (Query: runs its select).
+    // With `lastFields` the dataset still holds the field list of its last
+    // open: a dataset whose fields are the same may then leave `defs` empty
+    // and return true (reopening a query costs no field list). Otherwise it
+    // fills `defs` and returns false.
+    virtual bool doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>& rows, bool lastFields) = 0;
     virtual void doClose() noexcept {}
     // Writes a posted row (Query: modify or insert statement). `old` holds the
     // values the row had when read (empty for a new row). May change `values`
@@ -143,6 +147,7 @@ private:
     Value currentValue(int field) const;
     void setCurrentValue(int field, const Value& v);
     void computeCalcFields(int row);
+    void takeFields(std::vector<FieldDef>&& defs);  // a new field list, with the calculated fields and formats
     static void finishRow(std::vector<Value>& row, size_t fields);  // sized to the field list, marked stale
     void ensureCalcFields(int row) const;  // when the row's are not worked out yet
     void moveTo(int row);
@@ -155,6 +160,9 @@ private:
     void checkRequired() const;
 
     std::vector<FieldDef> m_defs;
+    // The field list of the last open while closed, calculated fields and
+    // display formats included; emptied when those change.
+    std::vector<FieldDef> m_lastDefs;
     // Upper-case name -> first field of that name: every post looks up each
     // parameter's field, so a scan with case-blind compares showed in profiles.
     QHash<QString, int> m_fieldIndex;

@@ -21,6 +21,7 @@ void MemTable::addField(const FieldDef& def)
     if (active())
         throw DataSetError(QStringLiteral("O campo '%1' não pode ser criado com os dados abertos").arg(def.name));
     m_fieldDefs.push_back(def);
+    m_fieldsChanged = true;
 }
 
 void MemTable::clearFields()
@@ -28,15 +29,20 @@ void MemTable::clearFields()
     if (active())
         throw DataSetError(QStringLiteral("Os campos não podem mudar com os dados abertos"));
     m_fieldDefs.clear();
+    m_fieldsChanged = true;
 }
 
 void MemTable::emptyDataSet() { clearRows(); }
 
-void MemTable::doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>&)
+bool MemTable::doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>&, bool lastFields)
 {
     if (m_fieldDefs.empty())
         throw DataSetError(QStringLiteral("%1: sem origem de dados").arg(objectName()));
+    if (lastFields && !m_fieldsChanged)
+        return true;
     defs = m_fieldDefs;
+    m_fieldsChanged = false;
+    return false;
 }
 
 void MemTable::doPost(std::vector<Value>&, const std::vector<Value>&, bool) {}

@@ -29,12 +29,13 @@ public:
     void emptyDataSet();
 
 protected:
-    void doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>& rows) override;
+    bool doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>& rows, bool lastFields) override;
     void doPost(std::vector<Value>& values, const std::vector<Value>& old, bool isNew) override;
     void doDelete(const std::vector<Value>& values) override;
 
 private:
     std::vector<FieldDef> m_fieldDefs;
+    bool m_fieldsChanged = true;  // since the dataset last took them
 };
 
 }  // namespace kolvar

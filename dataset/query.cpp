@@ -43,10 +43,24 @@ std::vector<Value> Query::readRow() const
 }
 
 // Keeps the query on its connection's list of open datasets while it is open.
+// Made once per connection and registered at every open: most queries are
+// reopened many times on one connection.
 class Query::Registration : public fb::OpenOnConnection {
 public:
-    Registration(Query* q, fb::Connection* c) : m_query(q), m_connection(c) { c->registerOpen(this); }
-    ~Registration() override { m_connection->unregisterOpen(this); }
+    Registration(Query* q, fb::Connection* c) : m_query(q), m_connection(c) {}
+    ~Registration() override { leave(); }
+    fb::Connection* connection() const { return m_connection; }
+    void enter()
+    {
+        m_connection->registerOpen(this);
+        m_registered = true;
+    }
+    void leave() noexcept
+    {
+        if (m_registered)
+            m_connection->unregisterOpen(this);
+        m_registered = false;
+    }
     void closeOnConnection() override
     {
         // The connection goes away: what was learnt about its tables goes too.
@@ -58,6 +72,7 @@ public:
 private:
     Query* m_query;
     fb::Connection* m_connection;
+    bool m_registered = false;
 };
 
 Query::Query(QObject* parent) : Query(nullptr, nullptr, parent) {}
@@ -132,6 +147,7 @@ void Query::setGeneratorField(const QString& fieldName, const QString& generator
 void Query::setRequired(const QString& fieldName, bool required)
 {
     m_requiredOverrides.insert(fieldName.toUpper(), required);
+    m_fieldsChanged = true;
 }
 
 void Query::openIncremental()
@@ -190,34 +206,40 @@ int Query::fetchMore(int maxRows, int maxMs)
     return read;
 }
 
-void Query::doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>& rows)
+bool Query::doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>& rows, bool lastFields)
 {
     requireTransaction("open");
     m_fetching = false;
     m_fetchWaitNs = 0;
     ++m_openSerial;
     m_statement->open();
+    bool sameFields = false;
     try {
-        if (!sameColumns(m_columns, m_statement->columns())) {
+        if (sameColumns(m_columns, m_statement->columns())) {
+            sameFields = lastFields && !m_fieldsChanged;
+        } else {
             // Another field list: the kept write statements map their parameters anew.
             m_columns = m_statement->columns();
             ++m_layoutSerial;
+            m_fieldsChanged = true;  // until the dataset has taken the new list
         }
-        defs.reserve(m_statement->columns().size());
-        for (const fb::Column& c : m_statement->columns()) {
-            FieldDef d;
-            d.name = c.name;
-            d.type = c.type;
-            d.size = c.size;
-            d.scale = c.scale;
-            // Not-null columns of a table are required; expressions are not.
-            d.required = !c.nullable && !c.relation.isEmpty();
-            if (!m_requiredOverrides.isEmpty()) {
-                const auto o = m_requiredOverrides.constFind(c.name.toUpper());
-                if (o != m_requiredOverrides.constEnd())
-                    d.required = *o;
+        if (!sameFields) {
+            defs.reserve(m_columns.size());
+            for (const fb::Column& c : m_columns) {
+                FieldDef d;
+                d.name = c.name;
+                d.type = c.type;
+                d.size = c.size;
+                d.scale = c.scale;
+                // Not-null columns of a table are required; expressions are not.
+                d.required = !c.nullable && !c.relation.isEmpty();
+                if (!m_requiredOverrides.isEmpty()) {
+                    const auto o = m_requiredOverrides.constFind(c.name.toUpper());
+                    if (o != m_requiredOverrides.constEnd())
+                        d.required = *o;
+                }
+                defs.push_back(d);
             }
-            defs.push_back(d);
         }
         if (m_incrementalOpen) {
             m_fetching = true;
@@ -233,15 +255,21 @@ void Query::doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>&
     }
     if (!m_fetching)
         m_statement->close();
-    if (m_connection)
-        m_registration = std::make_unique<Registration>(this, m_connection);
+    if (m_connection) {
+        if (!m_registration || m_registration->connection() != m_connection)
+            m_registration = std::make_unique<Registration>(this, m_connection);
+        m_registration->enter();
+    }
+    m_fieldsChanged = false;
+    return sameFields;
 }
 
 void Query::doClose() noexcept
 {
     m_fetching = false;
     m_statement->close();
-    m_registration.reset();
+    if (m_registration)
+        m_registration->leave();
 }
 
 void Query::forgetWrites()

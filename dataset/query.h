@@ -114,7 +114,7 @@ public:
     void setRequired(const QString& fieldName, bool required);
 
 protected:
-    void doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>& rows) override;
+    bool doOpen(std::vector<FieldDef>& defs, std::vector<std::vector<Value>>& rows, bool lastFields) override;
     void doClose() noexcept override;
     void doPost(std::vector<Value>& values, const std::vector<Value>& old, bool isNew) override;
     void doDelete(const std::vector<Value>& values) override;
@@ -157,6 +157,9 @@ private:
     // What each table written does to a row on its own, read once (see above).
     QHash<QString, std::shared_ptr<const detail::TableFacts>> m_tableFacts;
     QHash<QString, bool> m_requiredOverrides;
+    // The dataset's field list is not the one m_columns and the required
+    // overrides make (a layout or a setRequired since it was last given).
+    bool m_fieldsChanged = true;
     int64_t m_rowsAffected = 0;
     int64_t m_refreshCount = 0;
     uint64_t m_openSerial = 0;

@@ -268,6 +268,21 @@ TEST(MemTable, FieldsAreFixedWhileOpenAndRowsGoOnClose)
     EXPECT_FALSE(t.active());
     t.open();
     EXPECT_EQ(t.recordCount(), 0);
+    EXPECT_EQ(t.fieldCount(), 1);
+
+    // Fields changed while closed show at the next open.
+    t.close();
+    t.addField(QStringLiteral("VALOR"), FieldType::Currency);
+    t.open();
+    EXPECT_EQ(t.fieldCount(), 2);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("VALOR")).dataType(), FieldType::Currency);
+    t.close();
+    t.clearFields();
+    t.addField(QStringLiteral("ID"), FieldType::Integer);
+    t.open();
+    EXPECT_EQ(t.fieldCount(), 1);
+    EXPECT_EQ(t.fieldIndex(QStringLiteral("CONTA")), -1);
+    EXPECT_EQ(t.fieldIndex(QStringLiteral("ID")), 0);
 }
 
 }  // namespace

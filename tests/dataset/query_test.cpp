@@ -356,6 +356,61 @@ TEST_F(QueryTest, CalculatedFieldsArePerRow)
     EXPECT_EQ(labels, (QStringList{QStringLiteral("1 JOÃO"), QStringLiteral("2 MARIA"), QStringLiteral("1 JOSÉ")}));
 }
 
+// A query reopened with the same columns keeps its field list; whatever
+// changed while it was closed (the text, a required field, a display format,
+// a calculated field) shows at the next open, also after an open that failed
+// half-way with other columns.
+TEST_F(QueryTest, ReopeningShowsWhatChangedWhileClosed)
+{
+    Query q(conn.get(), tr.get());
+    const auto names = [&q] {
+        QStringList out;
+        for (const FieldDef& d : q.fieldDefs())
+            out << d.name;
+        return out;
+    };
+    q.sql() << QStringLiteral("SELECT PNRO, NOME FROM PROC WHERE PDATA=:PDATA ORDER BY PNRO");
+    q.setParam(QStringLiteral("PDATA"), QStringLiteral("20240101"));
+    q.open();
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("PNRO"), QStringLiteral("NOME")}));
+    EXPECT_FALSE(q.fieldByName(QStringLiteral("NOME")).required());
+    q.close();
+    EXPECT_EQ(q.fieldCount(), 0);
+    q.open();
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("PNRO"), QStringLiteral("NOME")}));
+    q.close();
+
+    q.setRequired(QStringLiteral("NOME"), true);
+    q.setDisplayFormat(QStringLiteral("PNRO"), QStringLiteral("000"));
+    q.addCalculatedField(QStringLiteral("ROTULO"), FieldType::String, 20);
+    q.onCalcFields = [](DataSet& ds) {
+        ds.fieldByName(QStringLiteral("ROTULO")).setAsString(ds.fieldByName(QStringLiteral("NOME")).asString());
+    };
+    q.open();
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("PNRO"), QStringLiteral("NOME"), QStringLiteral("ROTULO")}));
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("NOME")).required());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("PNRO")).def().displayFormat, QStringLiteral("000"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ROTULO")).asString(), QStringLiteral("JOÃO"));
+    q.close();
+    q.open();
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("NOME")).required());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("PNRO")).def().displayFormat, QStringLiteral("000"));
+    q.close();
+
+    // Other columns; the first open fails while reading its rows.
+    q.sql().clear();
+    q.sql() << QStringLiteral("SELECT VALOR, 10 / (PNRO - CAST(:N AS INTEGER)) AS X FROM PROC WHERE PDATA=:PDATA ORDER BY PNRO");
+    q.setParam(QStringLiteral("PDATA"), QStringLiteral("20240101"));
+    q.setParam(QStringLiteral("N"), 1);
+    EXPECT_THROW(q.open(), fb::Error);
+    q.setParam(QStringLiteral("N"), 3);
+    q.open();
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("VALOR"), QStringLiteral("X"), QStringLiteral("ROTULO")}));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("VALOR")).asCurrency(), Currency::fromCents(1050));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("X")).asInteger(), -5);
+    EXPECT_THROW(q.fieldByName(QStringLiteral("NOME")), DataSetError);
+}
+
 TEST_F(QueryTest, QueryWithoutTransactionFailsClearly)
 {
     Query q;
