@@ -9,7 +9,9 @@ namespace kolvar::detail {
 inline bool sameText(const QString& a, const QString& b)
 {
     // Shared text cannot change under its holders, so one address means one content.
-    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+    const QString::DataPointer& x = a.data_ptr();
+    const QString::DataPointer& y = b.data_ptr();
+    return (x.data() == y.data() && x.size == y.size) || a == b;
 }
 
 }  // namespace kolvar::detail
