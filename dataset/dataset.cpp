@@ -395,10 +395,13 @@ void DataSet::setCurrentValue(int field, const Value& v)
         throw DataSetError(QStringLiteral("%1: os dados não estão em edição nem em inclusão").arg(objectName()));
     }
     Value converted = v.convertedTo(def.type, def.name);
-    if (def.type == FieldType::String && def.size > 0 && converted.toString().size() > def.size)
-        converted = Value(converted.toString().left(def.size));  // as a string field of that size keeps it
+    if (def.type == FieldType::String && def.size > 0 && converted.kind() == Value::Kind::String) {
+        const QString text = converted.toString();
+        if (text.size() > def.size)
+            converted = Value(text.left(def.size));  // as a string field of that size keeps it
+    }
     std::vector<Value>& row = m_rows[size_t(m_current)];
-    row[size_t(field)] = converted;
+    row[size_t(field)] = std::move(converted);
     if (!m_calculating) {
         row.back() = kStale;  // the calculated fields follow what was typed
         notifyRow(m_current);
@@ -614,13 +617,10 @@ std::optional<Currency> DataSet::aggregateSum(const QString& fieldName) const
     for (int r = 0; r < int(m_rows.size()); ++r) {
         if (m_defs[size_t(f)].calculated && !(r == m_current && isEditing()))
             ensureCalcFields(r);
-        Value v;
         if (r == m_current && m_state == State::Insert)
             continue;  // not posted yet
-        if (r == m_current && m_state == State::Edit)
-            v = m_before[size_t(f)];  // the posted value
-        else
-            v = m_rows[size_t(r)][size_t(f)];
+        const Value& v = r == m_current && m_state == State::Edit ? m_before[size_t(f)]  // the posted value
+                                                                   : m_rows[size_t(r)][size_t(f)];
         if (v.isNull())
             continue;
         sum = sum.value_or(Currency()) + v.toCurrency();

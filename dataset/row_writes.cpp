@@ -192,12 +192,19 @@ bool valueAsStored(const fb::Column& c, fb::Value& v)
         }
         if (c.scale > 0)
             return false;
-        v = Value(v.convertedTo(ColumnType::Integer, c.name).toInt64());
+        if (v.kind() != Value::Kind::Integer)
+            v = Value(v.convertedTo(ColumnType::Integer, c.name).toInt64());
         return true;
     case SQL_BOOLEAN: v = Value(int64_t(v.convertedTo(ColumnType::Integer, c.name).toInt64() != 0 ? 1 : 0)); return true;
     case SQL_FLOAT: v = Value(double(float(v.convertedTo(ColumnType::Double, c.name).toDouble()))); return true;
-    case SQL_DOUBLE: v = Value(v.convertedTo(ColumnType::Double, c.name).toDouble()); return true;
-    case SQL_VARYING: v = Value(v.convertedTo(ColumnType::String, c.name).toString()); return true;
+    case SQL_DOUBLE:
+        if (v.kind() != Value::Kind::Double)
+            v = Value(v.convertedTo(ColumnType::Double, c.name).toDouble());
+        return true;
+    case SQL_VARYING:
+        if (v.kind() != Value::Kind::String)
+            v = Value(v.convertedTo(ColumnType::String, c.name).toString());
+        return true;
     case SQL_TEXT: {
         // A CHAR comes back blank-padded to its length (one byte a character).
         if (c.length != unsigned(c.size))
@@ -208,7 +215,10 @@ bool valueAsStored(const fb::Column& c, fb::Value& v)
         v = Value(s);
         return true;
     }
-    case SQL_TYPE_DATE: v = Value(v.convertedTo(ColumnType::Date, c.name).toDate()); return true;
+    case SQL_TYPE_DATE:
+        if (v.kind() != Value::Kind::Date)
+            v = Value(v.convertedTo(ColumnType::Date, c.name).toDate());
+        return true;
     case SQL_TIMESTAMP: {
         const Value t = v.convertedTo(ColumnType::DateTime, c.name);
         v = Value::localDateTime(t.toDate(), QTime::fromMSecsSinceStartOfDay(t.toTime().msecsSinceStartOfDay()));
