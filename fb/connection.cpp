@@ -142,10 +142,21 @@ int64_t Connection::generatorValue(const QString& generatorName, int64_t increme
         known = m_generatorSql
                     .emplace(key, QStringLiteral("select gen_id(%1, %2) from rdb$database")
                                       .arg(generatorName.toUpper())
-                                      .arg(increment))
+                                      .arg(increment)
+                                      .toLatin1())
                     .first;
     }
 
+    const auto draw = [&](Statement& st) {
+        st.open();
+        if (!st.fetch())
+            throw Error(QStringLiteral("Generator %1 returned no value").arg(generatorName));
+        const int64_t value = st.value(0).toInt64();
+        st.close();
+        return value;
+    };
+    if (transaction && transaction->active() && transaction->connection() == this)
+        return draw(transaction->statement(known->second.constData()));
     std::unique_ptr<Transaction> own;
     if (!transaction || !transaction->active()) {
         own = std::make_unique<Transaction>(this, systemTransactionParams());
@@ -153,12 +164,8 @@ int64_t Connection::generatorValue(const QString& generatorName, int64_t increme
         transaction = own.get();
     }
     Statement st(this, transaction);
-    st.sql().add(known->second);
-    st.open();
-    if (!st.fetch())
-        throw Error(QStringLiteral("Generator %1 returned no value").arg(generatorName));
-    const int64_t value = st.value(0).toInt64();
-    st.close();
+    st.sql().add(QString::fromLatin1(known->second));
+    const int64_t value = draw(st);
     if (own)
         own->commit();
     return value;

@@ -96,7 +96,7 @@ private:
     std::vector<Transaction*> m_transactions;
     std::unique_ptr<StatementCache> m_cache;
     // Statement text per (generator name as given, increment), names checked.
-    std::map<std::pair<QString, int64_t>, QString> m_generatorSql;
+    std::map<std::pair<QString, int64_t>, QByteArray> m_generatorSql;
 };
 
 }  // namespace kolvar::fb

@@ -43,9 +43,8 @@ void run(Transaction& t, const QByteArray& sql)
 {
     if (!t.active())
         throw Error(QStringLiteral("Transaction is not active (savepoint)"));
-    Statement st(t.connection(), &t);
-    st.sql().add(QString::fromLatin1(sql));
-    st.execute();
+    // A few names serve every mark: each text is kept by the transaction.
+    t.statement(sql.constData()).execute();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "dataset/query.h"
 #include "fb/savepoint.h"
 #include "fb/statement.h"
+#include "fb/transaction.h"
 #include "formato.h"
 #include "lancamentos.h"
 #include "modulofinanceiro.h"
@@ -102,25 +103,26 @@ ResultadoRecebimento Recebimento::Receber(const ValoresFicha& f, const EscolherF
 MovimentosRecebidos Recebimento::lerMovimentos(int codLcto, int codUnid)
 {
     // The rows the method dialogs wrote for the posting, each kind in the
-    // order it was entered.
-    fb::Statement st(m_modulo->Conexao, m_modulo->Transacao);
-    st.sql() << QStringLiteral("SELECT 1 AS TIPO, CH.FCHCODIGO AS CODIGO, CAST(NULL AS VARCHAR(18)) AS CONTA,")
-             << QStringLiteral("  CAST(NULL AS CHAR(1)) AS CLASSE, CH.FCHVALOR AS VALOR, CH.FCHVALOR AS COM_JUROS")
-             << QStringLiteral("FROM FIN_LANC_CHEQUE LC JOIN FIN_CHEQUE CH")
-             << QStringLiteral("  ON CH.FCHCODIGO = LC.FCHCODIGO AND CH.FCHUNIDADE = LC.FCHUNIDADE")
-             << QStringLiteral("WHERE LC.FLCCODIGO = :FLCCODIGO AND LC.FLCUNIDADE = :FLCUNIDADE")
-             << QStringLiteral("UNION ALL")
-             << QStringLiteral("SELECT 2, FCTCODIGO, FPCCODIGO, FCTCLASSIFICACAO, FCTVALOR, FCTVALOR_COM_JUROS")
-             << QStringLiteral("FROM FIN_CARTAO WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE")
-             << QStringLiteral("UNION ALL")
-             << QStringLiteral("SELECT 3, FDBCODIGO, FPCCODIGO, NULL, RDBVALOR, RDBVALOR")
-             << QStringLiteral("FROM FIN_DEPOSITO_BANCO WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE")
-             << QStringLiteral("UNION ALL")
-             << QStringLiteral("SELECT 4, FINCODIGO, FPCCODIGO, NULL, FINVALOR, FINVALOR_COM_JUROS")
-             << QStringLiteral("FROM FIN_FINANCIAMENTO WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE")
-             << QStringLiteral("ORDER BY 1, 2");
-    st.setParam(QStringLiteral("FLCCODIGO"), codLcto);
-    st.setParam(QStringLiteral("FLCUNIDADE"), codUnid);
+    // order it was entered. Kept by the finance transaction: prepared once.
+    static const char* const kMovimentos =
+        "SELECT 1 AS TIPO, CH.FCHCODIGO AS CODIGO, CAST(NULL AS VARCHAR(18)) AS CONTA,\n"
+        "  CAST(NULL AS CHAR(1)) AS CLASSE, CH.FCHVALOR AS VALOR, CH.FCHVALOR AS COM_JUROS\n"
+        "FROM FIN_LANC_CHEQUE LC JOIN FIN_CHEQUE CH\n"
+        "  ON CH.FCHCODIGO = LC.FCHCODIGO AND CH.FCHUNIDADE = LC.FCHUNIDADE\n"
+        "WHERE LC.FLCCODIGO = :FLCCODIGO AND LC.FLCUNIDADE = :FLCUNIDADE\n"
+        "UNION ALL\n"
+        "SELECT 2, FCTCODIGO, FPCCODIGO, FCTCLASSIFICACAO, FCTVALOR, FCTVALOR_COM_JUROS\n"
+        "FROM FIN_CARTAO WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE\n"
+        "UNION ALL\n"
+        "SELECT 3, FDBCODIGO, FPCCODIGO, NULL, RDBVALOR, RDBVALOR\n"
+        "FROM FIN_DEPOSITO_BANCO WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE\n"
+        "UNION ALL\n"
+        "SELECT 4, FINCODIGO, FPCCODIGO, NULL, FINVALOR, FINVALOR_COM_JUROS\n"
+        "FROM FIN_FINANCIAMENTO WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE\n"
+        "ORDER BY 1, 2";
+    fb::Statement& st = m_modulo->Transacao->statement(kMovimentos);
+    st.setParam(0, codLcto);   // :FLCCODIGO
+    st.setParam(1, codUnid);   // :FLCUNIDADE
     st.open();
     MovimentosRecebidos m;
     while (st.fetch()) {
@@ -144,14 +146,17 @@ void Recebimento::creditarComplemento(const ValoresFicha& f, Currency credito)
     // committed or rolled back with the posting. No complement row: only the
     // "2.01.23" line holds the credit.
     // One statement on the one column: the rest of the row stays as another
-    // clerk may have left it, and no row means nothing to credit.
-    const QString coluna = ColunaCredito(f.agente);
-    fb::Statement st(m_modulo->ConexaoKolvar, m_modulo->TransacaoKolvar);
-    st.sql() << QStringLiteral("UPDATE LCRENAVAM_COMPLEMENTO SET %1 = COALESCE(%1, 0) + :CREDITO").arg(coluna)
-             << QStringLiteral("WHERE LCOPROCESSO_DATA = :LCOPROCESSO_DATA AND LCOPROCESSO_NRO = :LCOPROCESSO_NRO");
-    st.setParam(QStringLiteral("CREDITO"), credito);
-    st.setParam(QStringLiteral("LCOPROCESSO_DATA"), f.ProcessoData);
-    st.setParam(QStringLiteral("LCOPROCESSO_NRO"), f.ProcessoNro);
+    // clerk may have left it, and no row means nothing to credit. One text
+    // per side's column, kept by the registry transaction.
+    const QByteArray texto =
+        QStringLiteral("UPDATE LCRENAVAM_COMPLEMENTO SET %1 = COALESCE(%1, 0) + :CREDITO\n"
+                       "WHERE LCOPROCESSO_DATA = :LCOPROCESSO_DATA AND LCOPROCESSO_NRO = :LCOPROCESSO_NRO")
+            .arg(ColunaCredito(f.agente))
+            .toLatin1();
+    fb::Statement& st = m_modulo->TransacaoKolvar->statement(texto.constData());
+    st.setParam(0, credito);          // :CREDITO
+    st.setParam(1, f.ProcessoData);   // :LCOPROCESSO_DATA
+    st.setParam(2, f.ProcessoNro);    // :LCOPROCESSO_NRO
     st.execute();
 }
 
