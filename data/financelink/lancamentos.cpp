@@ -32,16 +32,6 @@ Value texto(const QString& s)
     return s.isEmpty() ? Value() : Value(s);
 }
 
-// QLancamento holding the header of `codigo` (or no row), as the Parts open it.
-Query& abrirCabecalho(TDtmFinanceLink& m, const Value& codigo)
-{
-    Query& q = *m.QLancamento;
-    q.close();
-    q.setParam(QStringLiteral("FLCCODIGO"), codigo);
-    q.open();
-    return q;
-}
-
 // The writer's statements. Each is kept by the transaction it runs in
 // (fb::Transaction::statement), so it is prepared once and bound by the
 // place of its names, in the order they first appear.
@@ -72,6 +62,17 @@ constexpr const char* kConferir =
     "SELECT I.FPCCODIGO, I.FLITIPO_LANC, I.FLIVALOR,"
     " (SELECT COUNT(*) FROM FIN_PLANOCONTAS P WHERE P.FPCCODIGO = I.FPCCODIGO)"
     " FROM FIN_LANCAMENTO_ITENS I WHERE I.FLCCODIGO = :FLCCODIGO AND I.FLCUNIDADE = :FLCUNIDADE";
+// The reversal and the removal.
+constexpr const char* kMarcarEstornado =
+    "UPDATE FIN_LANCAMENTO SET FLCESTORNO = 'S' WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = 0";
+constexpr const char* kLinhasEmOrdem =
+    "SELECT FPCCODIGO, FLITIPO_LANC, FLIVALOR FROM FIN_LANCAMENTO_ITENS WHERE FLCCODIGO = :FLCCODIGO"
+    " AND FLCUNIDADE = :FLCUNIDADE ORDER BY FLITIPO_LANC, FLICODIGO";
+// Lines first: never a line left without its header, whatever the database does on its own.
+constexpr const char* kApagarLinhas =
+    "DELETE FROM FIN_LANCAMENTO_ITENS WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE";
+constexpr const char* kApagarCabecalho =
+    "DELETE FROM FIN_LANCAMENTO WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = :FLCUNIDADE";
 constexpr const char* kContaExiste = "SELECT 1 FROM FIN_PLANOCONTAS WHERE FPCCODIGO = :FPCCODIGO";
 constexpr const char* kIncluirConta =
     "INSERT INTO FIN_PLANOCONTAS (FPCCODIGO, FPCDESCRICAO, FPCSALDO, FPCALTERACAO)"
@@ -85,17 +86,6 @@ void recusarNegativo(const QString& conta, Currency valor)
         throw LancamentoRecusado(QStringLiteral("valor"),
                                  QStringLiteral("Valor negativo no lançamento (conta %1).").arg(conta), conta);
 }
-
-// Closes a dataset on every way out.
-struct Fechar {
-    Query& q;
-    ~Fechar()
-    {
-        if (q.isEditing())
-            q.cancel();
-        q.close();
-    }
-};
 
 }  // namespace
 
@@ -380,10 +370,8 @@ void Lancamento::fechar()
 void MarcarEstornado(int codigo, TDtmFinanceLink* m)
 {
     TDtmFinanceLink& dtm = modulo(m);
-    fb::Statement st(dtm.Conexao, dtm.Transacao);
-    st.sql() << QStringLiteral("UPDATE FIN_LANCAMENTO SET FLCESTORNO = 'S'")
-             << QStringLiteral("WHERE FLCCODIGO = :FLCCODIGO AND FLCUNIDADE = 0");
-    st.setParam(QStringLiteral("FLCCODIGO"), codigo);
+    fb::Statement& st = dtm.Transacao->statement(kMarcarEstornado);
+    st.setParam(0, codigo);
     st.execute();
 }
 
@@ -397,12 +385,9 @@ int Espelhar(int original, const Cabecalho& cabecalho, TDtmFinanceLink* m)
     };
     std::vector<Linha> linhas;
     {
-        fb::Statement st(dtm.Conexao, dtm.Transacao);
-        st.sql() << QStringLiteral("SELECT FPCCODIGO, FLITIPO_LANC, FLIVALOR FROM FIN_LANCAMENTO_ITENS WHERE")
-                 << QStringLiteral("FLCCODIGO=:FLCCODIGO AND FLCUNIDADE=:FLCUNIDADE")
-                 << QStringLiteral("ORDER BY FLITIPO_LANC, FLICODIGO");
-        st.setParam(QStringLiteral("FLCCODIGO"), original);
-        st.setParam(QStringLiteral("FLCUNIDADE"), 0);
+        fb::Statement& st = dtm.Transacao->statement(kLinhasEmOrdem);
+        st.setParam(0, original);
+        st.setParam(1, 0);
         st.open();
         while (st.fetch())
             linhas.push_back({st.value(0).toString(), st.value(1).toString().trimmed(),
@@ -421,21 +406,12 @@ int Espelhar(int original, const Cabecalho& cabecalho, TDtmFinanceLink* m)
 void Apagar(int codigo, TDtmFinanceLink* m)
 {
     TDtmFinanceLink& dtm = modulo(m);
-    {
-        Query& q = *dtm.QConsulta;
-        Fechar fechar{q};
-        q.close();
-        q.sql().clear();
-        q.sql() << QStringLiteral("DELETE FROM FIN_LANCAMENTO_ITENS WHERE")
-                << QStringLiteral("FLCCODIGO=:FLCCODIGO AND FLCUNIDADE=:FLCUNIDADE");
-        q.setParam(QStringLiteral("FLCCODIGO"), codigo);
-        q.setParam(QStringLiteral("FLCUNIDADE"), 0);
-        q.execSql();
+    for (const char* texto : {kApagarLinhas, kApagarCabecalho}) {
+        fb::Statement& st = dtm.Transacao->statement(texto);
+        st.setParam(0, codigo);
+        st.setParam(1, 0);
+        st.execute();
     }
-    Query& q = abrirCabecalho(dtm, codigo);
-    Fechar fechar{q};
-    if (!q.isEmpty())
-        q.deleteRecord();
 }
 
 }  // namespace kolvar::lancamentos
