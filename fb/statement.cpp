@@ -149,8 +149,27 @@ PreparedStatement::PreparedStatement(IAttachment* att, ITransaction* tra, const 
 
 PreparedStatement::~PreparedStatement() { release(); }
 
+void PreparedStatement::settleCount() noexcept
+{
+    const Statement* owner = m_countOwner;
+    if (!owner)
+        return;
+    m_countOwner = nullptr;
+    owner->m_countPending = false;
+    owner->m_rowsAffected = 0;
+    if (!m_statement)
+        return;
+    Status st;
+    try {
+        owner->m_rowsAffected = int64_t(m_statement->getAffectedRecords(&st));
+    } catch (const FbException&) {
+        // Nothing to read any more: the count stays 0.
+    }
+}
+
 void PreparedStatement::release() noexcept
 {
+    settleCount();
     if (m_inMeta) {
         m_inMeta->release();
         m_inMeta = nullptr;
@@ -299,14 +318,26 @@ Statement::Statement(Connection* connection, Transaction* transaction)
     m_sql.onChanged = [this] { textChanged(); };
 }
 
-Statement::~Statement() { close(); }
+Statement::~Statement()
+{
+    close();
+    if (m_prepared && m_prepared->m_countOwner == this)
+        m_prepared->m_countOwner = nullptr;
+}
+
+void Statement::dropPrepared()
+{
+    if (m_prepared && m_prepared->m_countOwner == this)
+        m_prepared->settleCount();
+    m_prepared.reset();
+}
 
 void Statement::setConnection(Connection* connection)
 {
     if (connection == m_connection)
         return;
     close();
-    m_prepared.reset();
+    dropPrepared();
     m_connection = connection;
 }
 
@@ -315,7 +346,7 @@ void Statement::setTransaction(Transaction* transaction)
     if (transaction == m_transaction)
         return;
     close();
-    m_prepared.reset();
+    dropPrepared();
     m_transaction = transaction;
     if (!m_connection && transaction)
         m_connection = transaction->connection();
@@ -324,7 +355,7 @@ void Statement::setTransaction(Transaction* transaction)
 void Statement::textChanged()
 {
     m_params.clear();
-    m_prepared.reset();
+    dropPrepared();
     m_parsedValid = false;
 }
 
@@ -427,6 +458,7 @@ void Statement::prepare()
     requireReady();
     if (m_prepared && m_prepared->valid() && !m_prepared->m_busy)
         return;
+    dropPrepared();
     m_prepared = m_connection->statementCache().acquire(m_connection->handle(), m_transaction, parsed());
 }
 
@@ -571,6 +603,13 @@ void Statement::execute()
     prepare();
     bindInput();
     PreparedStatement& p = *m_prepared;
+    // The count of this statement's previous write is overwritten; another
+    // statement's, left unread on this prepared form, is read now.
+    if (p.m_countOwner == this) {
+        p.m_countOwner = nullptr;
+        m_countPending = false;
+    }
+    p.settleCount();
     m_rowsAffected = 0;
     m_haveOutput = false;
     if (p.m_hasCursor) {
@@ -588,8 +627,10 @@ void Statement::execute()
                                p.m_outBuffer.data());
         m_haveOutput = !p.m_out.empty();
         if (p.m_type == isc_info_sql_stmt_insert || p.m_type == isc_info_sql_stmt_update
-            || p.m_type == isc_info_sql_stmt_delete)
-            m_rowsAffected = int64_t(p.m_statement->getAffectedRecords(&st));
+            || p.m_type == isc_info_sql_stmt_delete) {
+            m_countPending = true;
+            p.m_countOwner = this;
+        }
     } catch (const FbException& e) {
         detail::rethrow(e);
     }
@@ -603,6 +644,7 @@ void Statement::open()
     PreparedStatement& p = *m_prepared;
     if (!p.m_hasCursor)
         throw Error(QStringLiteral("O comando não devolve linhas: use execute"));
+    p.settleCount();
     Status st;
     try {
         m_cursor = p.m_statement->openCursor(&st, m_transaction->handle(), p.m_inMeta, p.m_inBuffer.data(),
@@ -655,6 +697,25 @@ void Statement::close() noexcept
         m_cursorPrepared->m_busy = false;
         m_cursorPrepared.reset();
     }
+}
+
+int64_t Statement::rowsAffected() const
+{
+    if (m_countPending && m_prepared && m_prepared->m_countOwner == this) {
+        PreparedStatement& p = *m_prepared;
+        p.m_countOwner = nullptr;
+        m_countPending = false;
+        m_rowsAffected = 0;
+        if (p.m_statement) {
+            Status st;
+            try {
+                m_rowsAffected = int64_t(p.m_statement->getAffectedRecords(&st));
+            } catch (const FbException& e) {
+                detail::rethrow(e);
+            }
+        }
+    }
+    return m_rowsAffected;
 }
 
 void Statement::cursorDied() noexcept

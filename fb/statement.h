@@ -73,7 +73,8 @@ public:
     // outputs), can be read with value() afterwards.
     void execute();
     // Rows changed by the last execute() (insert/update/delete), else 0.
-    int64_t rowsAffected() const { return m_rowsAffected; }
+    // Asked of the engine only when wanted (most writes never ask).
+    int64_t rowsAffected() const;
 
     // Opens a cursor for a select; fetch() moves to the next row and returns
     // false at the end (the cursor is then closed).
@@ -105,6 +106,8 @@ private:
     void bindInput();
     void requireReady() const;
     void cursorDied() noexcept;  // the transaction ended under an open cursor
+    friend class PreparedStatement;
+    void dropPrepared();  // keeps the count of the last write readable
 
     Connection* m_connection = nullptr;
     Transaction* m_transaction = nullptr;
@@ -118,7 +121,8 @@ private:
     std::shared_ptr<PreparedStatement> m_prepared;
     std::shared_ptr<PreparedStatement> m_cursorPrepared;  // held while its cursor is open
     void* m_cursor = nullptr;  // Firebird::IResultSet*
-    int64_t m_rowsAffected = 0;
+    mutable int64_t m_rowsAffected = 0;
+    mutable bool m_countPending = false;  // the engine holds the count of the last write
     bool m_haveOutput = false;
     mutable ParsedSql m_parsed;
     mutable bool m_parsedValid = false;

@@ -46,6 +46,10 @@ public:
     std::vector<unsigned char> m_inBuffer;
     std::vector<unsigned char> m_outBuffer;
     bool m_busy = false;  // a cursor of it is open
+    // The statement whose last write's row count is still to be read from
+    // the engine: read before anything else runs this prepared form again.
+    const Statement* m_countOwner = nullptr;
+    void settleCount() noexcept;
 
 private:
     void describeInput(Firebird::ThrowStatusWrapper* st);

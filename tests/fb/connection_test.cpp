@@ -324,6 +324,38 @@ TEST_F(ConnectionTest, ExecuteReportsRowsAffected)
     s.setParam(QStringLiteral("ID"), 2);
     s.execute();
     EXPECT_EQ(s.rowsAffected(), 2);
+
+    // The count is asked of the engine only when read: it stays the count of
+    // each statement's own last write when another statement runs the same
+    // prepared form, when the text changes and after the commit.
+    Statement outra(&c, &t);
+    s.setParam(QStringLiteral("ID"), 3);
+    s.execute();
+    outra.sql() << QStringLiteral("UPDATE T SET NOME=NOME WHERE ID>=:ID");
+    outra.setParam(QStringLiteral("ID"), 1);
+    outra.execute();
+    EXPECT_EQ(outra.rowsAffected(), 3);
+    EXPECT_EQ(s.rowsAffected(), 1);
+    Statement inclui(&c, &t);
+    inclui.sql() << QStringLiteral("INSERT INTO T (ID, NOME) SELECT ID + 10, NOME FROM T WHERE ID <= :ID");
+    inclui.setParam(QStringLiteral("ID"), 2);
+    inclui.execute();
+    s.setParam(QStringLiteral("ID"), 100);
+    s.execute();
+    inclui.sql().clear();
+    inclui.sql() << QStringLiteral("DELETE FROM T WHERE ID > :ID");
+    EXPECT_EQ(inclui.rowsAffected(), 2);
+    inclui.setParam(QStringLiteral("ID"), 11);
+    inclui.execute();
+    t.commit();
+    EXPECT_EQ(inclui.rowsAffected(), 1);
+    EXPECT_EQ(s.rowsAffected(), 0);
+    // A select run by execute() changes nothing.
+    t.start();
+    s.sql().clear();
+    s.sql() << QStringLiteral("SELECT COUNT(*) FROM T");
+    s.execute();
+    EXPECT_EQ(s.rowsAffected(), 0);
 }
 
 }  // namespace
