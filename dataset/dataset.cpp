@@ -83,6 +83,7 @@ void DataSet::open()
         return;
     std::vector<FieldDef> defs;
     std::vector<std::vector<Value>> rows;
+    rows.swap(m_rows);  // empty while closed; a small list keeps its room for the next read
     if (doOpen(defs, rows, !m_lastDefs.empty()) && !m_lastDefs.empty()) {
         m_defs = std::move(m_lastDefs);
         m_lastDefs.clear();
@@ -152,6 +153,8 @@ void DataSet::close()
     }
     doClose();
     m_rows.clear();
+    if (m_rows.capacity() > 64)
+        m_rows.shrink_to_fit();  // a long result's room is not kept while closed
     m_before.clear();
     m_lastDefs = std::move(m_defs);  // the next open of the same fields takes them back
     m_defs.clear();
