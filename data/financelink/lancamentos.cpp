@@ -1,5 +1,7 @@
 #include "lancamentos.h"
 
+#include <optional>
+
 #include "contas.h"
 #include "dataset/query.h"
 #include "fb/connection.h"
@@ -85,6 +87,20 @@ void recusarNegativo(const QString& conta, Currency valor)
     if (valor.isNegative())
         throw LancamentoRecusado(QStringLiteral("valor"),
                                  QStringLiteral("Valor negativo no lançamento (conta %1).").arg(conta), conta);
+}
+
+// The header's resource text; none when the header is not there.
+std::optional<QString> lerRecurso(fb::Transaction& t, int codigo, int unidade)
+{
+    fb::Statement& st = t.statement(kLerRecurso);
+    st.setParam(0, codigo);
+    st.setParam(1, unidade);
+    st.open();
+    std::optional<QString> r;
+    if (st.fetch())
+        r = st.value(0).toString();
+    st.close();
+    return r;
 }
 
 }  // namespace
@@ -286,16 +302,11 @@ void Lancamento::acrescentarRecurso(const QString& tag)
 {
     // Only the resource column is read and written: the rest of the header
     // is left as it stands.
-    fb::Statement& ler = m_modulo->Transacao->statement(kLerRecurso);
-    ler.setParam(0, m_codigo);
-    ler.setParam(1, m_unidade);
-    ler.open();
-    if (!ler.fetch())
+    const std::optional<QString> atual = lerRecurso(*m_modulo->Transacao, m_codigo, m_unidade);
+    if (!atual)
         return;
-    const QString atual = ler.value(0).toString();
-    ler.close();
     fb::Statement& st = m_modulo->Transacao->statement(kGravarRecurso);
-    st.setParam(0, texto((atual + tag).trimmed().left(kTamanhoRecurso)));
+    st.setParam(0, texto((*atual + tag).trimmed().left(kTamanhoRecurso)));
     st.setParam(1, m_codigo);
     st.setParam(2, m_unidade);
     st.execute();
@@ -303,15 +314,7 @@ void Lancamento::acrescentarRecurso(const QString& tag)
 
 QString Lancamento::recurso()
 {
-    fb::Statement& st = m_modulo->Transacao->statement(kLerRecurso);
-    st.setParam(0, m_codigo);
-    st.setParam(1, m_unidade);
-    st.open();
-    QString r;
-    if (st.fetch())
-        r = st.value(0).toString();
-    st.close();
-    return r;
+    return lerRecurso(*m_modulo->Transacao, m_codigo, m_unidade).value_or(QString());
 }
 
 void Lancamento::fechar()
