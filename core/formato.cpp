@@ -165,7 +165,20 @@ QString zeros(qint64 n, int digitos)
 
 QString data(const QDate& d)
 {
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    if (!d.isValid())
+        return QString();
+    int dia = 0, mes = 0, ano = 0;
+    d.getDate(&ano, &mes, &dia);
+    if (ano < 1 || ano > 9999)
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    // Written digit by digit: QDate::toString goes through the locale's
+    // general date formatter, which costs far more than these ten characters.
+    const char16_t texto[10] = {
+        char16_t(u'0' + dia / 10),  char16_t(u'0' + dia % 10),         u'/',
+        char16_t(u'0' + mes / 10),  char16_t(u'0' + mes % 10),         u'/',
+        char16_t(u'0' + ano / 1000), char16_t(u'0' + ano / 100 % 10),
+        char16_t(u'0' + ano / 10 % 10), char16_t(u'0' + ano % 10)};
+    return QString(reinterpret_cast<const QChar*>(texto), 10);
 }
 
 QString dataHora(const QDateTime& dt)

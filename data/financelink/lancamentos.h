@@ -37,6 +37,7 @@
 
 #include "currency.h"
 #include "financelink_export.h"
+#include "fb/value.h"
 
 class TDtmFinanceLink;
 namespace kolvar {
@@ -135,7 +136,10 @@ private:
 
 // What a new header holds (FLCUNIDADE 0, FCFCODIGO 1 always).
 struct Cabecalho {
-    QDateTime data;          // FLCDATA: the date alone (receipt, money out) or date and time
+    // FLCDATA: the date alone (receipt, money out) or date and time, as the
+    // local wall clock shows it (fb::Value::localDateTime builds one without
+    // asking the zone; a local QDateTime converts to the same).
+    fb::Value data;
     QString historico;       // FLCHISTORICO, cut to its 60 characters
     QString tipo;            // FLCTIPO_LANCAMENTO: "E", "S", or empty (budget postings)
     QString recurso;         // FLCTIPO_RECURSO, cut to 30; empty: not set

@@ -9,6 +9,7 @@
 #include "fb/transaction.h"
 #include "formato.h"
 #include "module_support.h"
+#include "relogio.h"
 #include "tables.h"
 #include "write_statements.h"
 #include "library_module.h"
@@ -222,7 +223,8 @@ void TDtmFinanceLink::FecharDataSets()
 
 void TDtmFinanceLink::QChequeAfterInsert(kolvar::DataSet& dataSet)
 {
-    dataSet.fieldByName(QStringLiteral("FCHDATA")).setAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    dataSet.fieldByName(QStringLiteral("FCHDATA"))
+        .setValue(kolvar::fb::Value::localDateTime(kolvar::relogio::hoje(), QTime(0, 0)));
     dataSet.fieldByName(QStringLiteral("FCHUNIDADE")).setAsInteger(0);
     dataSet.fieldByName(QStringLiteral("FCHSTATUS")).setAsInteger(1);
 }

@@ -54,7 +54,7 @@ ResultadoRecebimento Recebimento::Receber(const ValoresFicha& f, const EscolherF
         contas.garantirAgente(Agente::Loja, f.CodLoja, f.NomeLoja);
 
     lancamentos::Cabecalho cabecalho;
-    cabecalho.data = QDateTime(hoje, QTime(0, 0));
+    cabecalho.data = fb::Value::localDateTime(hoje, QTime(0, 0));
     cabecalho.historico = f.historico;
     cabecalho.tipo = QStringLiteral("E");
     lancamentos::Lancamento lancamento = lancamentos::Lancamento::criar(cabecalho, m_modulo);

@@ -28,6 +28,7 @@
 
 #include "currency.h"
 #include "pagamento.h"
+#include "relogio.h"
 #include "regrasrecebimento.h"
 #include "valoresficha.h"
 
@@ -63,7 +64,7 @@ public:
     // receipt's writes back) and lancamentos::LancamentoRecusado when the
     // writer refuses the posting.
     ResultadoRecebimento Receber(const ValoresFicha& ficha, const EscolherFormas& escolher,
-                                 const QDate& hoje = QDate::currentDate());
+                                 const QDate& hoje = relogio::hoje());
 
 private:
     MovimentosRecebidos lerMovimentos(int codLcto, int codUnid);

@@ -343,7 +343,9 @@ TEST_F(ReceberTest, DinheiroECheques)
     });
     dinheiro(QStringLiteral("60,00"));
     cheques({"15", "25"});
+    const QDate antes = QDate::currentDate();
     adicionar(0, QStringLiteral("KLV1A23"), QStringLiteral("100,00"));
+    const QDate depois = QDate::currentDate();
     EXPECT_TRUE(m_msgs->shown().empty()) << m_msgs->lastText().toStdString();
     EXPECT_EQ(linhas(ultimoLancamento()), (std::vector<Linha>{{"1.01.01", "D", reais(60)}, {"8.01.01", "D", reais(40)},
                                                               {kCliente, "C", reais(100)}}));
@@ -355,6 +357,24 @@ TEST_F(ReceberTest, DinheiroECheques)
                                 .arg(ultimoLancamento()))
                   .toString(),
               "DIN CHE");
+    // Dated today at midnight: the posting, its cheques and the new row.
+    const auto deHoje = [&](const QDateTime& quando) {
+        return quando.time() == QTime(0, 0) && (quando.date() == antes || quando.date() == depois);
+    };
+    const int lcto = ultimoLancamento();
+    EXPECT_TRUE(deHoje(m_fin->scalar(QStringLiteral("SELECT FLCDATA FROM FIN_LANCAMENTO WHERE FLCCODIGO = %1").arg(lcto))
+                           .toDateTime()));
+    const fb::Value datasDosCheques = m_fin->scalar(
+        QStringLiteral("SELECT LIST(DISTINCT CAST(CH.FCHDATA AS VARCHAR(24))) FROM FIN_LANC_CHEQUE LC "
+                       "JOIN FIN_CHEQUE CH ON CH.FCHCODIGO = LC.FCHCODIGO AND CH.FCHUNIDADE = LC.FCHUNIDADE "
+                       "WHERE LC.FLCCODIGO = %1")
+            .arg(lcto));
+    EXPECT_TRUE(datasDosCheques.toString() == antes.toString(Qt::ISODate) + QStringLiteral(" 00:00:00.0000")
+                || datasDosCheques.toString() == depois.toString(Qt::ISODate) + QStringLiteral(" 00:00:00.0000"))
+        << datasDosCheques.toString().toStdString();
+    EXPECT_TRUE(colunas(0).at(0) == antes.toString(QStringLiteral("dd/MM/yyyy"))
+                || colunas(0).at(0) == depois.toString(QStringLiteral("dd/MM/yyyy")))
+        << colunas(0).at(0).toStdString();
 }
 
 // A credit card of 100,00 charged 105,00: the card is debited what it will

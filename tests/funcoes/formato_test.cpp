@@ -84,6 +84,13 @@ TEST(Formato, Datas)
 {
     EXPECT_EQ(formato::data(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
     EXPECT_EQ(formato::data(QDate()), QString());
+    // The digits as the toolkit's "dd/MM/yyyy" writes them, every day of a
+    // leap year and the ends of the years a date can have.
+    for (QDate d(2024, 1, 1); d.year() == 2024; d = d.addDays(1))
+        ASSERT_EQ(formato::data(d), d.toString(QStringLiteral("dd/MM/yyyy")));
+    for (const QDate& d : {QDate(1, 1, 1), QDate(999, 12, 31), QDate(1000, 1, 1), QDate(1899, 12, 30),
+                           QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-1, 12, 31), QDate(-44, 3, 15)})
+        EXPECT_EQ(formato::data(d), d.toString(QStringLiteral("dd/MM/yyyy"))) << d.year();
     EXPECT_EQ(formato::dataHora(QDateTime(QDate(2024, 12, 31), QTime(7, 4, 59))),
               QStringLiteral("31/12/2024 07:04"));
     EXPECT_EQ(formato::dataHora(QDateTime(QDate(2024, 1, 2), QTime(23, 30))), QStringLiteral("02/01/2024 23:30"));
