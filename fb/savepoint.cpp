@@ -1,5 +1,6 @@
 #include "savepoint.h"
 
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -10,33 +11,48 @@
 
 namespace kolvar::fb {
 
+// The statements of one savepoint name.
+struct SavepointTexts {
+    size_t index;
+    QByteArray name;      // KOLVAR_SP_n
+    QByteArray set;       // SAVEPOINT ...
+    QByteArray release;   // RELEASE SAVEPOINT ... ONLY
+    QByteArray rollback;  // ROLLBACK TO SAVEPOINT ...
+};
+
 namespace {
 
 // Names of the savepoints alive anywhere in the process: a name is free again
 // once its savepoint is released or rolled back, so the same few texts come
 // back and run as statements prepared once (a money act sets several marks).
+// The texts of each name are made once and kept for the life of the process
+// (a deque does not move them), so a transaction finds the statement it keeps
+// for one by its address.
 std::mutex g_namesLock;
 std::vector<bool> g_namesInUse;
+std::deque<SavepointTexts> g_texts;
 
-QByteArray takeName()
+const SavepointTexts* takeName()
 {
     std::lock_guard<std::mutex> lock(g_namesLock);
     size_t i = 0;
     while (i < g_namesInUse.size() && g_namesInUse[i])
         ++i;
-    if (i == g_namesInUse.size())
+    if (i == g_namesInUse.size()) {
+        const QByteArray name = "KOLVAR_SP_" + QByteArray::number(qulonglong(i + 1));
+        g_texts.push_back({i, name, "SAVEPOINT " + name, "RELEASE SAVEPOINT " + name + " ONLY",
+                           "ROLLBACK TO SAVEPOINT " + name});
         g_namesInUse.push_back(true);
-    else
+    } else {
         g_namesInUse[i] = true;
-    return "KOLVAR_SP_" + QByteArray::number(qulonglong(i + 1));
+    }
+    return &g_texts[i];
 }
 
-void freeName(const QByteArray& name) noexcept
+void freeName(const SavepointTexts* texts) noexcept
 {
-    const size_t i = size_t(name.mid(int(sizeof "KOLVAR_SP_") - 1).toULongLong()) - 1;
     std::lock_guard<std::mutex> lock(g_namesLock);
-    if (i < g_namesInUse.size())
-        g_namesInUse[i] = false;
+    g_namesInUse[texts->index] = false;
 }
 
 void run(Transaction& t, const QByteArray& sql)
@@ -50,12 +66,12 @@ void run(Transaction& t, const QByteArray& sql)
 }  // namespace
 
 Savepoint::Savepoint(Transaction& transaction)
-    : m_transaction(transaction), m_name(takeName())
+    : m_transaction(transaction), m_texts(takeName())
 {
     try {
-        run(m_transaction, "SAVEPOINT " + m_name);
+        run(m_transaction, m_texts->set);
     } catch (...) {
-        freeName(m_name);
+        freeName(m_texts);
         throw;
     }
     m_pending = true;
@@ -66,16 +82,18 @@ Savepoint::~Savepoint()
     rollback();
 }
 
+const QByteArray& Savepoint::name() const { return m_texts->name; }
+
 void Savepoint::release()
 {
     if (!m_pending)
         return;
     m_pending = false;
     struct Free {
-        const QByteArray& name;
-        ~Free() { freeName(name); }
-    } free{m_name};
-    run(m_transaction, "RELEASE SAVEPOINT " + m_name + " ONLY");
+        const SavepointTexts* texts;
+        ~Free() { freeName(texts); }
+    } free{m_texts};
+    run(m_transaction, m_texts->release);
 }
 
 void Savepoint::rollback() noexcept
@@ -84,12 +102,12 @@ void Savepoint::rollback() noexcept
         return;
     m_pending = false;
     struct Free {
-        const QByteArray& name;
-        ~Free() { freeName(name); }
-    } free{m_name};
+        const SavepointTexts* texts;
+        ~Free() { freeName(texts); }
+    } free{m_texts};
     try {
-        run(m_transaction, "ROLLBACK TO SAVEPOINT " + m_name);
-        run(m_transaction, "RELEASE SAVEPOINT " + m_name + " ONLY");
+        run(m_transaction, m_texts->rollback);
+        run(m_transaction, m_texts->release);
     } catch (...) {
         // The transaction or its connection is gone, and its work with it.
     }

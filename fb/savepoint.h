@@ -25,6 +25,8 @@ namespace kolvar::fb {
 
 class Transaction;
 
+struct SavepointTexts;
+
 class KOLVAR_FB_EXPORT Savepoint {
 public:
     // Throws Error when the transaction is not active or the mark cannot be set.
@@ -38,11 +40,11 @@ public:
     // Takes back the work done since the mark; the mark is gone. Never throws.
     void rollback() noexcept;
     bool pending() const { return m_pending; }
-    const QByteArray& name() const { return m_name; }
+    const QByteArray& name() const;
 
 private:
     Transaction& m_transaction;
-    QByteArray m_name;
+    const SavepointTexts* m_texts;
     bool m_pending = false;
 };
 

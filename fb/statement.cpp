@@ -202,6 +202,7 @@ static std::vector<Slot> slotsOf(ThrowStatusWrapper* st, IMessageMetadata* meta)
         s.length = meta->getLength(st, i);
         s.offset = meta->getOffset(st, i);
         s.nullOffset = meta->getNullOffset(st, i);
+        s.type = columnTypeOf(s.sqlType, s.scale, s.subType);
         out.push_back(s);
     }
     return out;
@@ -499,11 +500,10 @@ void Statement::bindInput()
         }
         // The parameter's name, for a message: only worked out when one is needed.
         const auto what = [&ps, i] { return slotText(ps, i); };
-        const ColumnType type = columnTypeOf(s->sqlType, s->scale, s->subType);
         // A value of the slot's kind already is used as it is, without a copy.
         std::optional<Value> converted;
-        if (!holdsKindOf(raw.kind(), type))
-            converted = raw.convertedTo(type, what());
+        if (!holdsKindOf(raw.kind(), s->type))
+            converted = raw.convertedTo(s->type, what());
         const Value& v = converted ? *converted : raw;
         switch (s->sqlType) {
         case SQL_SHORT:
@@ -534,7 +534,10 @@ void Statement::bindInput()
             *reinterpret_cast<double*>(buf + s->offset) = v.toDouble();
             break;
         case SQL_VARYING: {
-            const QString text = v.toString();
+            // The value's own text when it holds one: no copy of it.
+            const QString* own = v.text();
+            const QString copy = own ? QString() : v.toString();
+            const QString& text = own ? *own : copy;
             // Straight into the message: every character that the code page
             // holds is one byte; the first that it does not refuses the text.
             const qsizetype length = text.size();

@@ -20,6 +20,7 @@ struct Slot {
     unsigned length = 0;   // bytes
     unsigned offset = 0;
     unsigned nullOffset = 0;
+    ColumnType type = ColumnType::Unknown;  // what the slot holds, worked out once
 };
 
 class PreparedStatement {

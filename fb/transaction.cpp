@@ -1,6 +1,7 @@
 #include "transaction.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "client_p.h"
 #include "connection.h"
@@ -97,17 +98,27 @@ void Transaction::setParams(const QStringList& params) { m_params = params; }
 
 Statement& Transaction::statement(const char* text)
 {
-    for (auto& [kept, st] : m_statements) {
-        if (kept == text) {
-            st->close();
-            st->clearParams();
-            return *st;
+    const auto handBack = [](Kept& k) -> Statement& {
+        k.statement->close();
+        k.statement->clearParams();
+        return *k.statement;
+    };
+    // The same address as last time, and still the same text there (a buffer
+    // may since hold another): one comparison, not one per kept text.
+    for (Kept& k : m_statements)
+        if (k.address == text && std::strcmp(k.text.constData(), text) == 0)
+            return handBack(k);
+    const QByteArrayView wanted(text);
+    for (Kept& k : m_statements) {
+        if (k.text == wanted) {
+            k.address = text;
+            return handBack(k);
         }
     }
     auto st = std::make_unique<Statement>(m_connection, this);
     st->sql().setText(QString::fromUtf8(text));
-    m_statements.emplace_back(QByteArray(text), std::move(st));
-    return *m_statements.back().second;
+    m_statements.push_back({text, QByteArray(text), std::move(st)});
+    return *m_statements.back().statement;
 }
 
 void Transaction::start()

@@ -77,6 +77,9 @@ public:
     // For fixed texts only (each text is kept as long as the transaction, or
     // until it changes connection). One text is one object: a caller that
     // needs the same text twice at once makes a Statement of its own.
+    // A text that lives as long as the program (a literal) is found by its
+    // address without comparing it with the others; one in a buffer of the
+    // moment is found by comparing texts.
     Statement& statement(const char* text);
 
     // Low-level access for the rest of the layer.
@@ -94,7 +97,12 @@ private:
     QStringList m_params;
     Firebird::ITransaction* m_handle = nullptr;
     std::vector<Statement*> m_cursors;
-    std::vector<std::pair<QByteArray, std::unique_ptr<Statement>>> m_statements;
+    struct Kept {
+        const char* address;  // where the text was when last asked for
+        QByteArray text;
+        std::unique_ptr<Statement> statement;
+    };
+    std::vector<Kept> m_statements;
 };
 
 // The parameters of every transaction of the system: read committed, reading

@@ -68,6 +68,8 @@ public:
     // TIMESTAMP parameter takes, without building a QDateTime.
     QTime toTime() const;
     QByteArray toBytes() const;  // text as Windows-1252 bytes
+    // The text a string value holds, without a copy; null for other kinds.
+    const QString* text() const { return std::get_if<QString>(&m_v); }
 
     // Same kind and same content (nulls are equal to each other here).
     bool operator==(const Value& o) const;

@@ -147,13 +147,16 @@ void Recebimento::creditarComplemento(const ValoresFicha& f, Currency credito)
     // "2.01.23" line holds the credit.
     // One statement on the one column: the rest of the row stays as another
     // clerk may have left it, and no row means nothing to credit. One text
-    // per side's column, kept by the registry transaction.
-    const QByteArray texto =
-        QStringLiteral("UPDATE LCRENAVAM_COMPLEMENTO SET %1 = COALESCE(%1, 0) + :CREDITO\n"
-                       "WHERE LCOPROCESSO_DATA = :LCOPROCESSO_DATA AND LCOPROCESSO_NRO = :LCOPROCESSO_NRO")
-            .arg(ColunaCredito(f.agente))
+    // per side's column, kept by the registry transaction (made once).
+    const auto texto = [](int agente) {
+        return QStringLiteral("UPDATE LCRENAVAM_COMPLEMENTO SET %1 = COALESCE(%1, 0) + :CREDITO\n"
+                              "WHERE LCOPROCESSO_DATA = :LCOPROCESSO_DATA AND LCOPROCESSO_NRO = :LCOPROCESSO_NRO")
+            .arg(ColunaCredito(agente))
             .toLatin1();
-    fb::Statement& st = m_modulo->TransacaoKolvar->statement(texto.constData());
+    };
+    static const QByteArray kCliente = texto(kAgenteCliente), kLoja = texto(kAgenteLoja);
+    const QByteArray& doLado = f.agente == kAgenteCliente ? kCliente : kLoja;
+    fb::Statement& st = m_modulo->TransacaoKolvar->statement(doLado.constData());
     st.setParam(0, credito);          // :CREDITO
     st.setParam(1, f.ProcessoData);   // :LCOPROCESSO_DATA
     st.setParam(2, f.ProcessoNro);    // :LCOPROCESSO_NRO

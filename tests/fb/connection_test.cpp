@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "fb/error.h"
 #include "scratch_database.h"
 
@@ -237,6 +239,19 @@ TEST_F(ConnectionTest, ATransactionKeepsOneStatementPerTextBoundByPosition)
     while (s.fetch())
         nomes << s.value(0).toString();
     EXPECT_EQ(nomes, (QStringList{QStringLiteral("UM"), QStringLiteral("TRES")}));
+
+    // A buffer that held that text and now holds another is the other text's
+    // statement, and back again.
+    char buffer[128];
+    std::strcpy(buffer, texto);
+    EXPECT_EQ(&t.statement(buffer), &s);
+    std::strcpy(buffer, "SELECT ID FROM T WHERE NOME = :NOME");
+    Statement& porNome = t.statement(buffer);
+    EXPECT_NE(&porNome, &s);
+    EXPECT_EQ(porNome.paramNames(), QStringList{QStringLiteral("NOME")});
+    std::strcpy(buffer, texto);
+    EXPECT_EQ(&t.statement(buffer), &s);
+    EXPECT_EQ(&t.statement(texto), &s);
 
     // A write on a text of its own, across a commit; one prepared form each.
     t.commit();
