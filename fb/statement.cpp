@@ -355,6 +355,7 @@ void Statement::setTransaction(Transaction* transaction)
 
 void Statement::textChanged()
 {
+    m_nextName = 0;
     m_params.clear();
     dropPrepared();
     m_parsedValid = false;
@@ -385,11 +386,22 @@ const ParsedSql& Statement::parsed() const
 int Statement::positionOf(const QString& name) const
 {
     // The names are upper case, and so is almost every name asked for: an
-    // exact comparison first, without making an upper-case copy.
+    // exact comparison first, without making an upper-case copy. Callers
+    // that bind every name bind them in the text's order: the name after the
+    // last one found is tried first.
     const QStringList& names = parsed().names;
-    for (int i = 0; i < int(names.size()); ++i)
-        if (names.at(i) == name)
+    const int count = int(names.size());
+    if (m_nextName < count && names.at(m_nextName) == name) {
+        const int at = m_nextName;
+        m_nextName = at + 1 < count ? at + 1 : 0;
+        return at;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (names.at(i) == name) {
+            m_nextName = i + 1 < count ? i + 1 : 0;
             return i;
+        }
+    }
     for (int i = 0; i < int(names.size()); ++i)
         if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;

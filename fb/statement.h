@@ -127,6 +127,7 @@ private:
     mutable ParsedSql m_parsed;
     mutable bool m_parsedValid = false;
     mutable bool m_blank = false;  // every line of the text is blank
+    mutable int m_nextName = 0;    // the name positionOf() tries first
 };
 
 }  // namespace kolvar::fb
