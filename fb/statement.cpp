@@ -39,12 +39,12 @@ constexpr int kCharsetUtf8 = 4;
 // library loaded until the thread ends (see the status stock in client.cpp).
 // The cache of the thread that unloads the library (or ends the process) is
 // freed then; another thread's is left to the end of the process.
-thread_local QHash<QString, ParsedSql>* recentTextsOfThread = nullptr;
+thread_local QHash<QString, std::shared_ptr<const KnownText>>* recentTextsOfThread = nullptr;
 
-QHash<QString, ParsedSql>& recentTexts()
+QHash<QString, std::shared_ptr<const KnownText>>& recentTexts()
 {
     if (!recentTextsOfThread)
-        recentTextsOfThread = new QHash<QString, ParsedSql>;
+        recentTextsOfThread = new QHash<QString, std::shared_ptr<const KnownText>>;
     return *recentTextsOfThread;
 }
 
@@ -269,13 +269,13 @@ void PreparedStatement::describeOutput(ThrowStatusWrapper* st)
 StatementCache::~StatementCache() { clear(); }
 
 std::shared_ptr<PreparedStatement> StatementCache::acquire(IAttachment* att, Transaction* transaction,
-                                                           const ParsedSql& parsed)
+                                                           const KnownText& text)
 {
-    const auto key = std::make_pair(transaction, parsed.sql);
+    Key key{transaction, text.parsed.sql, text.hash};
     auto it = m_entries.find(key);
     if (it != m_entries.end() && it->second->valid() && !it->second->m_busy)
         return it->second;
-    auto prepared = std::make_shared<PreparedStatement>(att, transaction->handle(), parsed);
+    auto prepared = std::make_shared<PreparedStatement>(att, transaction->handle(), text.parsed);
     if (it == m_entries.end()) {
         // Texts built with literals would grow the cache without end: drop
         // what nobody holds once it gets large.
@@ -283,7 +283,7 @@ std::shared_ptr<PreparedStatement> StatementCache::acquire(IAttachment* att, Tra
             for (auto e = m_entries.begin(); e != m_entries.end();)
                 e = e->second.use_count() == 1 ? m_entries.erase(e) : std::next(e);
         }
-        m_entries.emplace(key, prepared);
+        m_entries.emplace(std::move(key), prepared);
     } else if (!it->second->valid()) {
         it->second = prepared;
     }
@@ -293,7 +293,7 @@ std::shared_ptr<PreparedStatement> StatementCache::acquire(IAttachment* att, Tra
 void StatementCache::forget(Transaction* transaction) noexcept
 {
     for (auto e = m_entries.begin(); e != m_entries.end();) {
-        if (e->first.first == transaction) {
+        if (e->first.transaction == transaction) {
             e->second->release();
             e = m_entries.erase(e);
         } else {
@@ -358,29 +358,32 @@ void Statement::textChanged()
     m_nextName = 0;
     m_params.clear();
     dropPrepared();
-    m_parsedValid = false;
+    m_known.reset();
 }
 
 const ParsedSql& Statement::parsed() const
 {
-    if (!m_parsedValid) {
+    if (!m_known) {
         // The screens rebuild the same few texts over and over (clear, add
-        // lines, bind): remember their rewritten form instead of parsing again.
-        QHash<QString, ParsedSql>& recent = recentTexts();
+        // lines, bind): remember their rewritten form instead of parsing
+        // again, one copy shared by every statement of the text.
+        auto& recent = recentTexts();
         const QString text = m_sql.text();
         const auto it = recent.constFind(text);
         if (it != recent.constEnd()) {
-            m_parsed = *it;
+            m_known = *it;
         } else {
-            m_parsed = parseNamedParams(text);
+            auto known = std::make_shared<KnownText>();
+            known->parsed = parseNamedParams(text);
+            known->hash = qHash(known->parsed.sql);
+            known->blank = known->parsed.sql.trimmed().isEmpty();
             if (recent.size() >= 512)
                 recent.clear();
-            recent.insert(text, m_parsed);
+            recent.insert(text, known);
+            m_known = std::move(known);
         }
-        m_blank = m_parsed.sql.trimmed().isEmpty();
-        m_parsedValid = true;
     }
-    return m_parsed;
+    return m_known->parsed;
 }
 
 int Statement::positionOf(const QString& name) const
@@ -462,7 +465,7 @@ void Statement::requireReady() const
         throw Error(QStringLiteral("A transação não está ativa (sem conexão com o banco de dados)."));
     // Worked out with the rewritten text, once per text.
     parsed();
-    if (m_blank)
+    if (m_known->blank)
         throw Error(QStringLiteral("Comando vazio"));
 }
 
@@ -472,7 +475,8 @@ void Statement::prepare()
     if (m_prepared && m_prepared->valid() && !m_prepared->m_busy)
         return;
     dropPrepared();
-    m_prepared = m_connection->statementCache().acquire(m_connection->handle(), m_transaction, parsed());
+    parsed();
+    m_prepared = m_connection->statementCache().acquire(m_connection->handle(), m_transaction, *m_known);
 }
 
 QString Statement::plan()

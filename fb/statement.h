@@ -26,6 +26,7 @@ namespace kolvar::fb {
 class Connection;
 class Transaction;
 class PreparedStatement;
+struct KnownText;
 
 struct KOLVAR_FB_EXPORT Column {
     QString name;         // alias (the column name unless renamed)
@@ -124,9 +125,7 @@ private:
     mutable int64_t m_rowsAffected = 0;
     mutable bool m_countPending = false;  // the engine holds the count of the last write
     bool m_haveOutput = false;
-    mutable ParsedSql m_parsed;
-    mutable bool m_parsedValid = false;
-    mutable bool m_blank = false;  // every line of the text is blank
+    mutable std::shared_ptr<const KnownText> m_known;  // null until the text is worked out
     mutable int m_nextName = 0;    // the name positionOf() tries first
 };
 

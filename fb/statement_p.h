@@ -1,7 +1,8 @@
 #pragma once
 // Internal: a prepared statement with its message buffers, and the per-connection
 // cache of them.
-#include <map>
+#include <functional>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 #include <QHash>
@@ -21,6 +22,13 @@ struct Slot {
     unsigned offset = 0;
     unsigned nullOffset = 0;
     ColumnType type = ColumnType::Unknown;  // what the slot holds, worked out once
+};
+
+// A text's rewritten form, shared by the statements of that text.
+struct KnownText {
+    ParsedSql parsed;
+    size_t hash = 0;     // of parsed.sql, for the statement cache
+    bool blank = false;  // every line of the text is blank
 };
 
 class PreparedStatement {
@@ -63,7 +71,7 @@ public:
     // The prepared form of `parsed` for (transaction, text): from the cache
     // when free, otherwise prepared (and cached when nothing holds that key).
     std::shared_ptr<PreparedStatement> acquire(Firebird::IAttachment* att, Transaction* transaction,
-                                               const ParsedSql& parsed);
+                                               const KnownText& text);
     // Drops the entries of one transaction (it is being destroyed).
     void forget(Transaction* transaction) noexcept;
     // Releases everything (the attachment is going away).
@@ -71,7 +79,19 @@ public:
     int size() const { return int(m_entries.size()); }
 
 private:
-    std::map<std::pair<Transaction*, QString>, std::shared_ptr<PreparedStatement>> m_entries;
+    // By transaction and text; the text's hash is worked out once per text
+    // (KnownText), so finding an entry reads the text once more, not once per
+    // step of a search.
+    struct Key {
+        Transaction* transaction;
+        QString sql;
+        size_t hash;
+        bool operator==(const Key& o) const { return transaction == o.transaction && sql == o.sql; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return k.hash ^ (std::hash<const void*>()(k.transaction) * 31); }
+    };
+    std::unordered_map<Key, std::shared_ptr<PreparedStatement>, KeyHash> m_entries;
 };
 
 }  // namespace kolvar::fb
