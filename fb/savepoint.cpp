@@ -114,15 +114,21 @@ void Savepoint::rollback() noexcept
 }
 
 Savepoints::Savepoints(std::initializer_list<Transaction*> transactions)
-    : Savepoints(std::vector<Transaction*>(transactions))
 {
+    mark(transactions.begin(), transactions.end());
 }
 
 Savepoints::Savepoints(const std::vector<Transaction*>& transactions)
 {
+    mark(transactions.data(), transactions.data() + transactions.size());
+}
+
+void Savepoints::mark(Transaction* const* first, Transaction* const* last)
+{
+    m_marks.reserve(size_t(last - first));
     try {
-        for (Transaction* t : transactions)
-            m_marks.push_back(std::make_unique<Savepoint>(*t));
+        for (; first != last; ++first)
+            m_marks.push_back(std::make_unique<Savepoint>(**first));
     } catch (...) {
         rollback();
         throw;

@@ -62,6 +62,7 @@ public:
     void rollback() noexcept;
 
 private:
+    void mark(Transaction* const* first, Transaction* const* last);
     std::vector<std::unique_ptr<Savepoint>> m_marks;
 };
 
