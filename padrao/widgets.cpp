@@ -4,8 +4,6 @@
 #include "dateedit.h"
 #include "texto.h"
 
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QHash>
 #include <QHeaderView>
@@ -181,38 +179,6 @@ QLabel* rotuloEmLinhas(QWidget* parent, const QString& texto, QPoint pos, int la
     label->setWordWrap(true);
     label->setGeometry(QRect(pos, QSize(largura, label->heightForWidth(largura))));
     return label;
-}
-
-void textoInteiro(QLabel* label, const QString& texto)
-{
-    // The label's own font is kept aside while a smaller one is in use.
-    static const char* const kFontePropria = "kolvarFontePropria";
-    const QVariant propria = label->property(kFontePropria);
-    const int largura = label->contentsRect().width() - 2 * label->margin();
-    if (!propria.isValid()) {
-        // Most texts are short: those that cannot be too wide need no measuring.
-        const QFontMetrics fm = label->fontMetrics();
-        if (texto.size() * fm.maxWidth() <= largura || fm.horizontalAdvance(texto) <= largura) {
-            label->setText(texto);
-            return;
-        }
-        label->setProperty(kFontePropria, label->font());
-    }
-    QFont fonte = propria.isValid() ? propria.value<QFont>() : label->font();
-    if (QFontMetrics(fonte).horizontalAdvance(texto) > largura) {
-        if (fonte.pointSizeF() <= 0)  // sized in pixels: the same steps in points
-            fonte.setPointSizeF(QFontInfo(fonte).pointSizeF());
-        for (qreal tamanho = fonte.pointSizeF() - 0.5; tamanho >= 5; tamanho -= 0.5) {
-            fonte.setPointSizeF(tamanho);
-            if (QFontMetrics(fonte).horizontalAdvance(texto) <= largura)
-                break;
-        }
-    }
-    if (label->font() != fonte)
-        label->setFont(fonte);
-    if (propria.isValid() && fonte == propria.value<QFont>())
-        label->setProperty(kFontePropria, QVariant());  // its own size again
-    label->setText(texto);
 }
 
 QPushButton* botao(QWidget* parent, const char* nome, const QString& texto, QRect geometria)
