@@ -65,10 +65,20 @@ const int kPassoStatus = 120;
 const int kTopoTitulosStatus = 162;
 const int kTopoLinhasStatus[] = {178, 193, 208};
 
+// An amount's label: its text is plain, and its size stays as placed
+// (nothing is laid out around it), so a new amount is not parsed for markup
+// nor asks its panel to lay out again.
+void rotuloDeValor(QLabel* label)
+{
+    label->setTextFormat(Qt::PlainText);
+    label->setFixedSize(label->size());
+}
+
 // A value label of the totals table: right-aligned, "0,00".
 QLabel* valorStatus(QWidget* parent, const char* name, int x, int y, const QColor& cor, bool bold)
 {
     auto* label = criar<QLabel>(parent, name, x, y, kLarguraStatus, 15);
+    rotuloDeValor(label);
     label->setText(QStringLiteral("0,00"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pintarTexto(label, cor);
@@ -140,6 +150,7 @@ void TFrmFicha::CriarLayout()
     LblOrcTotalLoja = criar<QLabel>(rodape, "LblOrcTotalLoja", 290, 3, 158, 15);
     LblOrcTotalCliente = criar<QLabel>(rodape, "LblOrcTotalCliente", 450, 3, 98, 15);
     for (QLabel* soma : {LblOrcTotalLoja, LblOrcTotalCliente}) {
+        rotuloDeValor(soma);
         soma->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         pintarTexto(soma, Qt::white);
         negrito(soma);
@@ -181,6 +192,7 @@ void TFrmFicha::CriarLayout()
     negrito(totalSenha);
     totalSenha->adjustSize();
     LblTotal = criar<QLabel>(rodapeSenha, "LblTotal", 60, 3, 136, 15);
+    rotuloDeValor(LblTotal);
     LblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pintarTexto(LblTotal, Qt::white);
     negrito(LblTotal);

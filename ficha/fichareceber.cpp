@@ -32,6 +32,18 @@ void preencherJuros(MemTable& tabela, const std::vector<pagamentos::JurosConta>&
     }
 }
 
+// The next history is most often the one the edit already shows, untouched
+// since it was set: setting it again would change nothing the clerk can see
+// or undo (same text, cursor at the end, nothing selected, no undo steps),
+// only lay the text out again.
+void mostrarHistorico(QLineEdit* edit, const QString& historico)
+{
+    if (edit->text() == historico && !edit->isModified() && !edit->isUndoAvailable() && !edit->isRedoAvailable()
+        && !edit->hasSelectedText() && edit->cursorPosition() == historico.size())
+        return;
+    edit->setText(historico);
+}
+
 }  // namespace
 
 TFrmFormaPgto& TFrmFicha::FormaPgto()
@@ -92,7 +104,7 @@ void TFrmFicha::BtnAdicionarClick()
     RecalcularTotais();
     if (const std::optional<QString> historico =
             gravacao::HistoricoAgente(CmbAgente->currentIndex(), Placa(), NomeLoja()))
-        edtHistoricoPgto->setText(*historico);
+        mostrarHistorico(edtHistoricoPgto, *historico);
     edtValorPgto->setText(QStringLiteral("0,00"));
     edtHistoricoPgto->setFocus();
 }

@@ -171,6 +171,7 @@ void TFrmFormaPgto::criarControles()
         ::rotulo(this, QString::fromUtf8(c.legenda), {x, 114, kColuna, 18}, Qt::AlignCenter);
         auto* v = ::rotulo(this, QString(), {x, 134, kColuna, 20}, Qt::AlignCenter, c.valor);
         kolvar::tela::negrito(v);
+        v->setTextFormat(Qt::PlainText);  // an amount: never parsed for markup
         *valores[i] = v;
         auto* dica = ::rotulo(this, QStringLiteral("<Tecle F%1>").arg(i + 1), {x, 156, kColuna, 18}, Qt::AlignCenter);
         QPalette pal = dica->palette();
@@ -190,6 +191,8 @@ void TFrmFormaPgto::criarControles()
     ::rotulo(this, QStringLiteral("Total Pago:"), {kMargem + 190, 190, 170, 18}, Qt::AlignLeft | Qt::AlignVCenter);
     LblTotal = ::rotulo(this, QString(), {kMargem + 190, 208, 170, 26}, Qt::AlignRight | Qt::AlignVCenter, "LblTotal");
     destacar(LblTotal, 16);
+    for (QLabel* total : {LblTotalReceber, LblTotal})
+        total->setTextFormat(Qt::PlainText);
 
     BtnSalvar = kolvar::tela::botao(this, "BtnSalvar", QStringLiteral("&Salvar"),
                                     {width() - kMargem - 2 * 104 - 8, 206, 104, 30});
