@@ -17,14 +17,16 @@ enum Coluna { cData, cES, cAgente, cHistorico, cUsuario, cRecurso, cValor };
 QTreeWidgetItem* novoItem(const Pagamento& p)
 {
     auto* item = new QTreeWidgetItem;
+    // The last column first: the item makes room for all its columns at once
+    // instead of growing column by column. (The list draws its amounts to the
+    // right.)
+    item->setText(cValor, p.textoValor());
     item->setText(cData, p.data);
     item->setText(cES, p.es);
     item->setText(cAgente, p.agente);
     item->setText(cHistorico, p.historico);
     item->setText(cUsuario, p.usuario);
     item->setText(cRecurso, p.recurso);
-    // (The list draws its amounts to the right.)
-    item->setText(cValor, p.textoValor());
     return item;
 }
 
