@@ -297,12 +297,16 @@ void TFrmFicha::MostrarValores()
         const pagamentos::LinhaTotais& l = *linhas[r];
         const Currency valores[5] = {l.orcamento, l.recebido, l.aReceber, l.debito, l.credito};
         // A label keeps its text, and the size it was drawn at for it, until
-        // its figure changes: fitting a text measures it, and a money act
-        // changes only a few of the fifteen.
+        // its figure changes: a money act changes only a few of the fifteen.
+        // (Only here are these labels given a text.)
         for (int c = 0; c < 5; ++c) {
+            std::optional<Currency>& mostrado = m_totaisMostrados[r][c];
+            if (mostrado == valores[c])
+                continue;
             const QString texto = fmt(valores[c]);
             if (rotulos[r][c]->text() != texto)
                 kolvar::tela::textoInteiro(rotulos[r][c], texto);
+            mostrado = valores[c];
         }
     }
     const pagamentos::ValoresTotais& v = t.valores;

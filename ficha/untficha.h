@@ -422,6 +422,9 @@ private:
     int m_codUnid = 0;
     Currency m_vlOrcamento, m_vcOrcamento, m_vlRecebido, m_vcRecebido;
     Currency m_vlCredito, m_vcCredito, m_vlDebito, m_vcDebito;
+    // The amount each label of the totals table shows (rows Loja, Cliente,
+    // Total; columns as MostrarValores lists them), once shown.
+    std::optional<Currency> m_totaisMostrados[3][5];
 
     bool m_processoCarregado = false;
     bool m_estornoLiberado = false;
