@@ -3,10 +3,10 @@
 //
 // Measuring a text shapes it (the text engine and its shaper run for every
 // call), and the totals of a screen change a few amounts at every money act.
-// Amounts are made of thirteen characters only, so for each font the most
-// room each of them can take is measured once, and a text whose sum of those
-// is clearly below the width surely fits: only a text near the limit, or with
-// other characters, is measured.
+// Amounts are made of thirteen characters only, so for each font the room
+// each of them takes beside each other one is measured once, and a text whose
+// sum of those is clearly below the width surely fits: only a text near the
+// limit, or with other characters, is measured.
 #include "widgets.h"
 
 #include <QFontInfo>
@@ -42,73 +42,87 @@ int indice(char16_t c)
     }
 }
 
-// Room kept below the width for what a sum of per-character bounds could miss
+// Room kept below the width for what a sum of per-pair measures could miss
 // (sub-pixel sums); a text within it of the width is measured.
 constexpr qreal kFolga = 1.0;
 
-// Texts longer than this are measured (their bound would be too loose to help).
+// Texts longer than this are measured (no amount is this long).
 constexpr int kMaisLongo = 40;
 
-// For one font, the most room each character can take in a text made of
-// them. Shaping moves the pen after a glyph by its advance plus the kerning
-// with the glyph that follows (rounded when the font has no sub-pixel
-// positions), so a character takes at most: alone at the end, its shaped
-// width; followed by another, the pair's shaped width less the follower's.
-// The width of a text is then at most the sum over its characters.
-struct Limites {
-    QFont fonte;
-    int dpi = 0;
-    qreal maior[kQuantos] = {};
+// For one font, the room each character takes in a text made of them.
+// Shaping moves the pen after a glyph by its advance plus the kerning with
+// the glyph that follows (rounded when the font has no sub-pixel positions),
+// so a character followed by another takes the pair's shaped width less the
+// follower's shaped width alone, and the last one its width alone: the
+// width of a text is the sum over its characters. Each pair is measured the
+// first time a text has it.
+class Medidas {
+public:
+    Medidas(const QFont& fonte, int dpi) : m_fonte(fonte), m_fm(fonte), m_dpi(dpi)
+    {
+        std::fill(std::begin(m_sozinho), std::end(m_sozinho), kNaoMedido);
+        for (auto& linha : m_seguido)
+            std::fill(std::begin(linha), std::end(linha), kNaoMedido);
+    }
+
+    bool de(const QFont& fonte, int dpi) const { return m_dpi == dpi && m_fonte == fonte; }
+
+    // The shaped width of character i alone.
+    qreal sozinho(int i)
+    {
+        if (m_sozinho[i] == kNaoMedido)
+            m_sozinho[i] = m_fm.horizontalAdvance(QString(QChar(kCaracteres[i])));
+        return m_sozinho[i];
+    }
+
+    // The room character i takes when character j follows it.
+    qreal seguido(int i, int j)
+    {
+        if (m_seguido[i][j] == kNaoMedido) {
+            const QChar par[2] = {QChar(kCaracteres[i]), QChar(kCaracteres[j])};
+            m_seguido[i][j] = m_fm.horizontalAdvance(QString(par, 2)) - sozinho(j);
+        }
+        return m_seguido[i][j];
+    }
+
+private:
+    static constexpr qreal kNaoMedido = -1e9;
+    QFont m_fonte;
+    QFontMetricsF m_fm;
+    int m_dpi;
+    qreal m_sozinho[kQuantos];
+    qreal m_seguido[kQuantos][kQuantos];
 };
 
-Limites medirLimites(const QFont& fonte, int dpi)
-{
-    Limites l;
-    l.fonte = fonte;
-    l.dpi = dpi;
-    const QFontMetricsF fm(fonte);
-    qreal sozinho[kQuantos];
-    for (int i = 0; i < kQuantos; ++i)
-        sozinho[i] = fm.horizontalAdvance(QString(QChar(kCaracteres[i])));
-    for (int i = 0; i < kQuantos; ++i) {
-        qreal maior = sozinho[i];
-        for (int j = 0; j < kQuantos; ++j) {
-            const QChar par[2] = {QChar(kCaracteres[i]), QChar(kCaracteres[j])};
-            maior = std::max(maior, fm.horizontalAdvance(QString(par, 2)) - sozinho[j]);
-        }
-        l.maior[i] = maior;
-    }
-    return l;
-}
-
-const Limites& limites(const QFont& fonte)
+Medidas& medidas(const QFont& fonte)
 {
     // The font's resolution is part of its measures; QFont's equality leaves it out.
     const int dpi = QFontMetricsF(fonte).fontDpi();
-    static std::vector<std::unique_ptr<Limites>> medidos;
-    for (const auto& l : medidos)
-        if (l->dpi == dpi && l->fonte == fonte)
-            return *l;
-    if (medidos.size() >= 16)  // a screen uses a few fonts; sizes tried while shrinking are not kept long
-        medidos.erase(medidos.begin());
-    medidos.push_back(std::make_unique<Limites>(medirLimites(fonte, dpi)));
-    return *medidos.back();
+    static std::vector<std::unique_ptr<Medidas>> fontes;
+    for (const auto& m : fontes)
+        if (m->de(fonte, dpi))
+            return *m;
+    if (fontes.size() >= 16)  // a screen uses a few fonts; sizes tried while shrinking are not kept
+        fontes.erase(fontes.begin());
+    fontes.push_back(std::make_unique<Medidas>(fonte, dpi));
+    return *fontes.back();
 }
 
 // True when the text surely fits in `largura` pixels at the font without
 // measuring it; false says nothing (measure it).
 bool cabeSemMedir(const QFont& fonte, const QString& texto, int largura)
 {
-    if (texto.size() > kMaisLongo)
+    const int n = int(texto.size());
+    if (n == 0 || n > kMaisLongo)
         return false;
-    const Limites& l = limites(fonte);
-    qreal soma = kFolga;
-    for (const QChar c : texto) {
-        const int i = indice(c.unicode());
-        if (i < 0)
+    int indices[kMaisLongo];
+    for (int k = 0; k < n; ++k)
+        if ((indices[k] = indice(texto[k].unicode())) < 0)
             return false;
-        soma += l.maior[i];
-    }
+    Medidas& m = medidas(fonte);
+    qreal soma = kFolga + m.sozinho(indices[n - 1]);
+    for (int k = 0; k + 1 < n && soma <= largura; ++k)
+        soma += m.seguido(indices[k], indices[k + 1]);
     return soma <= largura;
 }
 
