@@ -12,7 +12,9 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QGlyphRun>
 #include <QLabel>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <memory>
@@ -54,8 +56,9 @@ constexpr int kMaisLongo = 40;
 // the glyph that follows (rounded when the font has no sub-pixel positions),
 // so a character followed by another takes the pair's shaped width less the
 // follower's shaped width alone, and the last one its width alone: the
-// width of a text is the sum over its characters. Each pair is measured the
-// first time a text has it.
+// width of a text is the sum over its characters. All pairs are measured
+// at once, from one text that holds each of them (a pair not found there is
+// measured by itself when a text has it).
 class Medidas {
 public:
     Medidas(const QFont& fonte, int dpi) : m_fonte(fonte), m_fm(fonte), m_dpi(dpi)
@@ -63,6 +66,7 @@ public:
         std::fill(std::begin(m_sozinho), std::end(m_sozinho), kNaoMedido);
         for (auto& linha : m_seguido)
             std::fill(std::begin(linha), std::end(linha), kNaoMedido);
+        medirPares();
     }
 
     bool de(const QFont& fonte, int dpi) const { return m_dpi == dpi && m_fonte == fonte; }
@@ -86,6 +90,36 @@ public:
     }
 
 private:
+    // Every ordered pair once, in one text shaped once (a de Bruijn sequence
+    // of the characters): the distance from a glyph to the next is the room
+    // the first takes when the second follows it.
+    void medirPares()
+    {
+        QString texto;
+        texto.reserve(kQuantos * kQuantos + 1);
+        for (int i = 0; i < kQuantos; ++i) {
+            texto += QChar(kCaracteres[i]);
+            for (int j = i + 1; j < kQuantos; ++j) {
+                texto += QChar(kCaracteres[i]);
+                texto += QChar(kCaracteres[j]);
+            }
+        }
+        texto += QChar(kCaracteres[0]);
+        QTextLayout layout(texto, m_fonte);
+        layout.beginLayout();
+        const QTextLine linha = layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> trechos = linha.glyphRuns();
+        if (trechos.size() != 1)
+            return;
+        const QList<QPointF> posicoes = trechos.first().positions();
+        if (posicoes.size() != texto.size())
+            return;  // not one glyph per character: each pair measured by itself
+        for (qsizetype k = 0; k + 1 < texto.size(); ++k)
+            m_seguido[indice(texto[k].unicode())][indice(texto[k + 1].unicode())] =
+                posicoes[k + 1].x() - posicoes[k].x();
+    }
+
     static constexpr qreal kNaoMedido = -1e9;
     QFont m_fonte;
     QFontMetricsF m_fm;
