@@ -130,6 +130,7 @@ void Query::requireTransaction(const char* what) const
 int64_t Query::execSql()
 {
     requireTransaction("execute");
+    m_countOf = nullptr;
     m_statement->execute();
     m_rowsAffected = m_statement->rowsAffected();
     return m_rowsAffected;
@@ -274,14 +275,17 @@ void Query::doClose() noexcept
 
 void Query::forgetWrites()
 {
-    for (Write* w : {&m_insert, &m_modify, &m_delete, &m_refresh})
+    for (Write* w : {&m_insert, &m_modify, &m_delete, &m_refresh}) {
+        settleCount(*w);
         *w = Write();
+    }
 }
 
 Query::Write& Query::prepareWrite(Write& w, const fb::SqlText& text, bool refreshParams)
 {
     if (w.statement && w.layoutSerial == m_layoutSerial && w.text == text.lines())
         return w;
+    settleCount(w);
     w = Write();
     w.statement = std::make_unique<fb::Statement>(m_connection, m_transaction);
     w.statement->sql().setLines(text.lines());
@@ -320,10 +324,34 @@ void Query::runWrite(Write& w, fb::SqlText& text, const std::vector<Value>& valu
     requireTransaction(what);
     prepareWrite(w, text, false);
     fb::Statement& st = *w.statement;
-    for (const Write::Param& p : w.params)
-        st.setParam(p.name, (p.old && !old.empty() ? old : values)[size_t(p.field)]);
+    // The parameters were placed in the order of the text's names.
+    for (int i = 0; i < int(w.params.size()); ++i) {
+        const Write::Param& p = w.params[size_t(i)];
+        st.setParam(i, (p.old && !old.empty() ? old : values)[size_t(p.field)]);
+    }
+    m_countOf = nullptr;
     st.execute();
-    m_rowsAffected = st.rowsAffected();
+    // An insert's count is asked of the engine only if someone wants it.
+    if (&w == &m_insert)
+        m_countOf = &st;
+    else
+        m_rowsAffected = st.rowsAffected();
+}
+
+int64_t Query::rowsAffected() const
+{
+    if (m_countOf) {
+        m_rowsAffected = m_countOf->rowsAffected();
+        m_countOf = nullptr;
+    }
+    return m_rowsAffected;
+}
+
+// The count of the last insert is taken before its statement goes.
+void Query::settleCount(const Write& w) const
+{
+    if (m_countOf && m_countOf == w.statement.get())
+        rowsAffected();
 }
 
 // Whether the row must be read back after this write (see the header).
@@ -382,8 +410,8 @@ void Query::refreshRow(std::vector<Value>& values)
     Write& w = prepareWrite(m_refresh, m_update.refreshSql, true);
     ++m_refreshCount;
     fb::Statement& st = *w.statement;
-    for (const Write::Param& p : w.params)
-        st.setParam(p.name, values[size_t(p.field)]);
+    for (int i = 0; i < int(w.params.size()); ++i)
+        st.setParam(i, values[size_t(w.params[size_t(i)].field)]);
     st.open();
     if (st.fetch()) {
         const auto& cols = st.columns();

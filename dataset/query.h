@@ -93,7 +93,8 @@ public:
     // Runs a statement that returns no rows (insert, update, delete, execute
     // procedure) in the query's transaction. Returns the rows affected.
     int64_t execSql();
-    int64_t rowsAffected() const { return m_rowsAffected; }
+    // Rows the last write changed (execSql, a post or a delete).
+    int64_t rowsAffected() const;
 
     // The four write statements of an updatable query. Without a statement for
     // an operation, that operation throws DataSetError (a read-only query).
@@ -145,6 +146,7 @@ private:
     bool refreshNeeded(Write& w, const fb::SqlText& text, bool isNew, const std::vector<Value>& values);
     void refreshRow(std::vector<Value>& values);
     void forgetWrites();
+    void settleCount(const Write& w) const;
 
     fb::Connection* m_connection = nullptr;
     fb::Transaction* m_transaction = nullptr;
@@ -160,7 +162,9 @@ private:
     // The dataset's field list is not the one m_columns and the required
     // overrides make (a layout or a setRequired since it was last given).
     bool m_fieldsChanged = true;
-    int64_t m_rowsAffected = 0;
+    mutable int64_t m_rowsAffected = 0;
+    // The insert whose count is still the engine's to give (see rowsAffected()).
+    mutable const fb::Statement* m_countOf = nullptr;
     int64_t m_refreshCount = 0;
     uint64_t m_openSerial = 0;
     int64_t m_fetchWaitNs = 0;

@@ -5,6 +5,7 @@
 #include "dataset/query.h"
 #include "fb/savepoint.h"
 #include "fb/statement.h"
+#include "fb/transaction.h"
 #include "untfinancelink.h"
 
 namespace kolvar::formaspgto {
@@ -35,15 +36,11 @@ std::vector<std::pair<int, Value>> valoresDaLinha(DataSet& ds)
 }
 
 // Links a new cheque to its posting in one statement, a link already there
-// kept as it is.
-const QStringList& sqlLigacao()
-{
-    static const QStringList sql{
-        QStringLiteral("UPDATE OR INSERT INTO FIN_LANC_CHEQUE (FLCCODIGO, FCHCODIGO, FLCUNIDADE, FCHUNIDADE)"),
-        QStringLiteral("VALUES (:FLCCODIGO, :FCHCODIGO, :FLCUNIDADE, 0)"),
-        QStringLiteral("MATCHING (FLCCODIGO, FCHCODIGO, FLCUNIDADE, FCHUNIDADE)")};
-    return sql;
-}
+// kept as it is. Kept prepared by the finance transaction: every cheque runs it.
+constexpr const char* kLigacao =
+    "UPDATE OR INSERT INTO FIN_LANC_CHEQUE (FLCCODIGO, FCHCODIGO, FLCUNIDADE, FCHUNIDADE)\n"
+    "VALUES (:FLCCODIGO, :FCHCODIGO, :FLCUNIDADE, 0)\n"
+    "MATCHING (FLCCODIGO, FCHCODIGO, FLCUNIDADE, FCHUNIDADE)";
 
 }  // namespace
 
@@ -164,11 +161,10 @@ void Cheques::gravar(const ValoresCheque& v)
     try {
         q.post();
         if (novo) {
-            fb::Statement st(m_dtm.Conexao, m_dtm.Transacao);
-            st.sql().setLines(sqlLigacao());
-            st.setParam(QStringLiteral("FLCCODIGO"), m_codLcto);
-            st.setParam(QStringLiteral("FCHCODIGO"), codigo);
-            st.setParam(QStringLiteral("FLCUNIDADE"), m_codUnid);
+            fb::Statement& st = m_dtm.Transacao->statement(kLigacao);
+            st.setParam(0, m_codLcto);
+            st.setParam(1, codigo);
+            st.setParam(2, m_codUnid);
             st.execute();
         }
         ponto.release();

@@ -205,6 +205,59 @@ TEST_F(QueryTest, DeleteRunsDelete)
     EXPECT_EQ(names(QStringLiteral("PDATA='20240102'")).size(), 1);
 }
 
+
+// Write parameters are bound by their place in the text, whatever the order
+// of the fields and however often a name appears; every write tells the rows
+// it changed, an insert's count read only when asked, even after its
+// statement is gone.
+TEST_F(QueryTest, WritesBindByPlaceAndTellTheRowsTheyChanged)
+{
+    Query q(conn.get(), tr.get());
+    makeUpdatable(q);
+    q.updateSql().insertSql.clear();
+    q.updateSql().insertSql << QStringLiteral("insert into PROC (NOME, PNRO, PDATA, FICHA, VALOR)")
+                            << QStringLiteral("values (:NOME, :PNRO, :PDATA, :PNRO, :VALOR)");
+    openKey(q, QStringLiteral("20240301"), 7);
+    q.append();
+    q.fieldByName(QStringLiteral("PDATA")).setAsString(QStringLiteral("20240301"));
+    q.fieldByName(QStringLiteral("PNRO")).setAsInteger(7);
+    q.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("SETE"));
+    q.post();
+    EXPECT_EQ(q.rowsAffected(), 1);
+    fb::Statement s(conn.get(), tr.get());
+    s.sql() << QStringLiteral("SELECT FICHA, NOME, VALOR FROM PROC WHERE PDATA='20240301' AND PNRO=7");
+    s.open();
+    ASSERT_TRUE(s.fetch());
+    EXPECT_EQ(s.value(0).toInt(), 7);
+    EXPECT_EQ(s.value(1).toString(), QStringLiteral("SETE"));
+    EXPECT_TRUE(s.value(2).isNull());
+    s.close();
+
+    q.edit();
+    q.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("SETE E MEIO"));
+    q.post();
+    EXPECT_EQ(q.rowsAffected(), 1);
+
+    Query todos(conn.get(), tr.get());
+    todos.sql() << QStringLiteral("UPDATE PROC SET VALOR = 1 WHERE PDATA = '20240101'");
+    EXPECT_EQ(todos.execSql(), 2);
+    EXPECT_EQ(todos.rowsAffected(), 2);
+
+    // A new row whose count nobody read before the query changed transaction.
+    q.append();
+    q.fieldByName(QStringLiteral("PDATA")).setAsString(QStringLiteral("20240301"));
+    q.fieldByName(QStringLiteral("PNRO")).setAsInteger(8);
+    q.post();
+    fb::Transaction outra(conn.get(), kTpb);
+    q.setTransaction(&outra);
+    EXPECT_EQ(q.rowsAffected(), 1);
+
+    q.setTransaction(tr.get());
+    openKey(q, QStringLiteral("20240301"), 8);
+    q.deleteRecord();
+    EXPECT_EQ(q.rowsAffected(), 1);
+    EXPECT_TRUE(names(QStringLiteral("PDATA='20240301' AND PNRO=8")).isEmpty());
+}
 TEST_F(QueryTest, RequiredFieldsMustBeFilledBeforePost)
 {
     Query q(conn.get(), tr.get());
