@@ -111,14 +111,18 @@ void DataSet::open()
 void DataSet::takeFields(std::vector<FieldDef>&& defs)
 {
     for (const FieldDef& c : m_calcDefs) {
-        const auto same = [&](const FieldDef& d) { return d.name.compare(c.name, Qt::CaseInsensitive) == 0; };
+        // Names of other lengths never match (a case-blind compare folds one
+        // character to one): most columns are told apart without comparing.
+        const auto same = [&](const FieldDef& d) {
+            return d.name.size() == c.name.size() && d.name.compare(c.name, Qt::CaseInsensitive) == 0;
+        };
         if (std::none_of(defs.begin(), defs.end(), same))
             defs.push_back(c);
     }
     for (FieldDef& d : defs) {
         if (m_displayFormats.isEmpty())
             break;
-        const auto f = m_displayFormats.constFind(d.name.toUpper());
+        const auto f = m_displayFormats.constFind(d.name.isUpper() ? d.name : d.name.toUpper());
         if (f != m_displayFormats.constEnd())
             d.displayFormat = *f;
     }

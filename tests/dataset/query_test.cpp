@@ -464,6 +464,34 @@ TEST_F(QueryTest, ReopeningShowsWhatChangedWhileClosed)
     EXPECT_THROW(q.fieldByName(QStringLiteral("NOME")), DataSetError);
 }
 
+// Columns are matched with display formats and calculated fields without
+// regard to case, whatever case an alias is written in.
+TEST_F(QueryTest, FormatsAndCalculatedFieldsMatchColumnsInAnyCase)
+{
+    Query q(conn.get(), tr.get());
+    q.sql() << QStringLiteral("SELECT PNRO AS \"Numero\", NOME AS \"rótulo\", VALOR AS \"VALOR_AÇÃO\", FICHA FROM PROC")
+            << QStringLiteral("WHERE PDATA='20240101' AND PNRO=1");
+    q.setDisplayFormat(QStringLiteral("numero"), QStringLiteral("000"));
+    q.setDisplayFormat(QStringLiteral("Rótulo"), QStringLiteral("[r]"));
+    q.setDisplayFormat(QStringLiteral("valor_ação"), QStringLiteral("###,##0.00"));
+    q.setDisplayFormat(QStringLiteral("FICH"), QStringLiteral("x"));
+    // A calculated field of a column's name is the column; others are added.
+    q.addCalculatedField(QStringLiteral("RÓTULO"), FieldType::String, 40);
+    q.addCalculatedField(QStringLiteral("RÓTULO2"), FieldType::String, 40);
+    q.addCalculatedField(QStringLiteral("Fich"), FieldType::String, 40);
+    q.open();
+    QStringList nomes, formatos;
+    for (const FieldDef& d : q.fieldDefs()) {
+        nomes << d.name;
+        formatos << d.displayFormat;
+    }
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("Numero"), QStringLiteral("rótulo"), QStringLiteral("VALOR_AÇÃO"),
+                                  QStringLiteral("FICHA"), QStringLiteral("RÓTULO2"), QStringLiteral("Fich")}));
+    EXPECT_EQ(formatos, (QStringList{QStringLiteral("000"), QStringLiteral("[r]"), QStringLiteral("###,##0.00"),
+                                     QString(), QString(), QStringLiteral("x")}));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("RÓTULO")).asString(), QStringLiteral("JOÃO"));
+}
+
 TEST_F(QueryTest, QueryWithoutTransactionFailsClearly)
 {
     Query q;
