@@ -275,7 +275,8 @@ void Query::doClose() noexcept
 
 void Query::forgetWrites()
 {
-    for (Write* w : {&m_insert, &m_modify, &m_delete, &m_refresh}) {
+    m_shortOmitted.clear();
+    for (Write* w : {&m_insert, &m_modify, &m_delete, &m_refresh, &m_insertShort}) {
         settleCount(*w);
         *w = Write();
     }
@@ -333,7 +334,7 @@ void Query::runWrite(Write& w, fb::SqlText& text, const std::vector<Value>& valu
     st.execute();
     // An insert's count is asked of the engine only if someone wants it.
     if (&w == &m_insert)
-        m_countOf = &st;
+        m_countOf = &st;  // (the short insert's too, below)
     else
         m_rowsAffected = st.rowsAffected();
 }
@@ -367,16 +368,9 @@ bool Query::refreshNeeded(Write& w, const fb::SqlText& text, bool isNew, const s
         const detail::PlainStatement read = detail::parsePlainSelect(m_update.refreshSql.lines());
         if (!write.plain() || !read.plain() || write.table != read.table)
             return true;
-        std::shared_ptr<const detail::TableFacts> facts = m_tableFacts.value(write.table);
-        if (!facts) {
-            try {
-                facts = std::make_shared<const detail::TableFacts>(
-                    detail::readTableFacts(m_connection, m_transaction, write.table));
-            } catch (const fb::Error&) {
-                return true;  // the row is written: read it back as always
-            }
-            m_tableFacts.insert(write.table, facts);
-        }
+        const std::shared_ptr<const detail::TableFacts> facts = tableFacts(write.table);
+        if (!facts)
+            return true;  // the row is written: read it back as always
         if (facts->triggers || facts->computed || (isNew && facts->identity))
             return true;
         for (const QString& column : read.columns) {
@@ -405,6 +399,91 @@ bool Query::refreshNeeded(Write& w, const fb::SqlText& text, bool isNew, const s
     return false;
 }
 
+// What the table does on its own, read once per connection; null when the
+// system tables cannot be read.
+std::shared_ptr<const detail::TableFacts> Query::tableFacts(const QString& table)
+{
+    std::shared_ptr<const detail::TableFacts> facts = m_tableFacts.value(table);
+    if (!facts) {
+        try {
+            facts = std::make_shared<const detail::TableFacts>(detail::readTableFacts(m_connection, m_transaction, table));
+        } catch (const fb::Error&) {
+            return nullptr;
+        }
+        m_tableFacts.insert(table, facts);
+    }
+    return facts;
+}
+
+// A new row whose nullable columns without a default are null is written by
+// the plain insert without them: the database stores null there all the same,
+// and has fewer values to take. Only for a table that does nothing to a row
+// on its own (no trigger, computed or identity column); a column the table
+// requires, or one the select does not read straight from it, is always
+// written. False when the whole insert is to run.
+bool Query::runShortInsert(const std::vector<Value>& values)
+{
+    if (m_update.insertSql.isEmpty() || !m_connection || !m_transaction)
+        return false;
+    Write& full = prepareWrite(m_insert, m_update.insertSql, false);
+    if (full.shortens < 0) {
+        // A new insert text or field list: the short form is made again.
+        m_shortOmitted.clear();
+        full.shortens = 0;
+        const detail::PlainStatement write = detail::parsePlainInsert(m_update.insertSql.lines());
+        // A plain insert names each column once, so its k-th parameter is its k-th column.
+        if (!write.plain() || write.columns.size() != qsizetype(full.params.size()))
+            return false;
+        const std::shared_ptr<const detail::TableFacts> facts = tableFacts(write.table);
+        if (!facts || facts->triggers || facts->computed || facts->identity)
+            return false;
+        full.mayOmit.assign(full.params.size(), 0);
+        for (size_t k = 0; k < full.params.size(); ++k) {
+            const int f = full.params[k].field;
+            const QString& column = write.columns.at(qsizetype(k));
+            if (f < 0 || f >= int(m_columns.size()) || fieldDefs()[size_t(f)].calculated)
+                continue;
+            const fb::Column& c = m_columns[size_t(f)];
+            full.mayOmit[k] = c.nullable && !fieldDefs()[size_t(f)].required
+                              && c.relation.compare(write.table, Qt::CaseInsensitive) == 0
+                              && c.origin.compare(column, Qt::CaseInsensitive) == 0 && !facts->defaults.contains(column);
+        }
+        full.shortens = 1;
+    }
+    if (full.shortens == 0)
+        return false;
+    std::vector<char> omitted(full.params.size(), 0);
+    size_t left = 0;
+    for (size_t k = 0; k < full.params.size(); ++k) {
+        omitted[k] = full.mayOmit[k] && values[size_t(full.params[k].field)].isNull();
+        left += omitted[k] ? 0 : 1;
+    }
+    if (left == full.params.size() || left == 0)
+        return false;
+    if (omitted != m_shortOmitted || !m_insertShort.statement || m_insertShort.layoutSerial != m_layoutSerial) {
+        const detail::PlainStatement write = detail::parsePlainInsert(m_update.insertSql.lines());
+        QStringList columns, params;
+        for (size_t k = 0; k < omitted.size(); ++k) {
+            if (!omitted[k]) {
+                columns << write.columns.at(qsizetype(k));
+                params << QLatin1Char(':') + write.columns.at(qsizetype(k));
+            }
+        }
+        m_shortText.setLines({QStringLiteral("INSERT INTO %1 (%2)").arg(write.table, columns.join(QLatin1String(", "))),
+                              QStringLiteral("VALUES (%1)").arg(params.join(QLatin1String(", ")))});
+        m_shortOmitted.clear();
+        prepareWrite(m_insertShort, m_shortText, false);
+        m_shortOmitted = omitted;
+    }
+    fb::Statement& st = *m_insertShort.statement;
+    for (int i = 0; i < int(m_insertShort.params.size()); ++i)
+        st.setParam(i, values[size_t(m_insertShort.params[size_t(i)].field)]);
+    m_countOf = nullptr;
+    st.execute();
+    m_countOf = &st;
+    return true;
+}
+
 void Query::refreshRow(std::vector<Value>& values)
 {
     Write& w = prepareWrite(m_refresh, m_update.refreshSql, true);
@@ -428,7 +507,8 @@ void Query::doPost(std::vector<Value>& values, const std::vector<Value>& old, bo
 {
     Write& w = isNew ? m_insert : m_modify;
     fb::SqlText& text = isNew ? m_update.insertSql : m_update.modifySql;
-    runWrite(w, text, values, old, isNew ? "insert" : "modify");
+    if (!isNew || !runShortInsert(values))
+        runWrite(w, text, values, old, isNew ? "insert" : "modify");
     // The row is gone or its key changed under us: the edit would be lost silently.
     if (!isNew && m_rowsAffected == 0)
         throw DataSetError(QStringLiteral("%1: Registro não encontrado ou alterado por outro usuário.").arg(objectName()));

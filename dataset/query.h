@@ -11,7 +11,9 @@
 // row runs modifySql at once, posting a new row runs insertSql, deleting runs
 // deleteSql, all in the query's transaction. ":OLD_X" is bound to the value
 // column X had when the row was read; any other ":X" to the current value of
-// column X. After a post the row is re-read with refreshSql when one is given,
+// column X. A new row leaving null some nullable columns that have no default
+// is written by a plain insertSql without them, when the table has no
+// trigger, computed or identity column (the same row is stored). After a post the row is re-read with refreshSql when one is given,
 // unless nothing in it can differ from what was written: the write and the
 // refresh are plain statements on one table (every column the refresh reads is
 // set from its own field), the table has no trigger, computed or identity
@@ -134,6 +136,10 @@ private:
             bool old;
         };
         std::vector<Param> params;
+        // An insert: whether it may leave out null columns (-1 not decided
+        // yet), and for each of its columns whether it may.
+        int shortens = -1;
+        std::vector<char> mayOmit;
         int refresh = -1;                 // -1 not decided yet; 0 skipped; 1 read back
         std::vector<int> nullMeansRefresh;  // written fields whose column has a default
         std::vector<int> readFields;        // the fields a refresh would read
@@ -144,6 +150,8 @@ private:
     void runWrite(Write& w, fb::SqlText& text, const std::vector<Value>& values, const std::vector<Value>& old,
                   const char* what);
     bool refreshNeeded(Write& w, const fb::SqlText& text, bool isNew, const std::vector<Value>& values);
+    std::shared_ptr<const detail::TableFacts> tableFacts(const QString& table);
+    bool runShortInsert(const std::vector<Value>& values);
     void refreshRow(std::vector<Value>& values);
     void forgetWrites();
     void settleCount(const Write& w) const;
@@ -154,6 +162,11 @@ private:
     std::unique_ptr<Registration> m_registration;
     UpdateSql m_update;
     Write m_insert, m_modify, m_delete, m_refresh;
+    // The insert without the columns a new row leaves null (see doPost), for
+    // the columns it was last made without.
+    Write m_insertShort;
+    fb::SqlText m_shortText;
+    std::vector<char> m_shortOmitted;
     std::vector<fb::Column> m_columns;  // of the select last opened
     uint64_t m_layoutSerial = 1;        // changes with m_columns
     // What each table written does to a row on its own, read once (see above).

@@ -17,6 +17,9 @@ protected:
             "  NOME VARCHAR(40), VALOR NUMERIC(18,2), OBS BLOB SUB_TYPE TEXT, CRIADO TIMESTAMP,\n"
             "  PRIMARY KEY (PDATA, PNRO));\n"
             "CREATE GENERATOR ULTIMA_FICHA;\n"
+            "CREATE DOMAIN D_SETE INTEGER DEFAULT 7;\n"
+            "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), OBS VARCHAR(20),\n"
+            "  QTD INTEGER DEFAULT 5, SETE D_SETE, COD VARCHAR(4) NOT NULL);\n"
             "SET TERM ^ ;\n"
             "CREATE TRIGGER PROC_BI FOR PROC BEFORE INSERT AS BEGIN NEW.CRIADO = '2024-01-02 03:04:05'; END^\n"
             "SET TERM ; ^\n"
@@ -258,6 +261,82 @@ TEST_F(QueryTest, WritesBindByPlaceAndTellTheRowsTheyChanged)
     EXPECT_EQ(q.rowsAffected(), 1);
     EXPECT_TRUE(names(QStringLiteral("PDATA='20240301' AND PNRO=8")).isEmpty());
 }
+// A new row of a table that does nothing on its own is written without the
+// nullable columns it leaves null that have no default: the row stored is the
+// same (a column with a default, its own or its domain's, written as null
+// stays null), whatever columns each row leaves null, also after the insert
+// text changes.
+TEST_F(QueryTest, NewRowsLeavingColumnsNullAreStoredAsWritten)
+{
+    Query q(conn.get(), tr.get());
+    q.sql() << QStringLiteral("SELECT * FROM ITEM WHERE ID = :ID");
+    q.updateSql().insertSql << QStringLiteral("insert into ITEM (ID, NOME, OBS, QTD, SETE, COD)")
+                            << QStringLiteral("values (:ID, :NOME, :OBS, :QTD, :SETE, :COD)");
+    q.setParam(QStringLiteral("ID"), 0);
+    q.open();
+    const auto texto = [](const Value& v) { return v.isNull() ? QStringLiteral("-") : v.toString(); };
+    const auto lidas = [&](const QString& tabela) {
+        fb::Statement s(conn.get(), tr.get());
+        s.sql() << QStringLiteral("SELECT ID, NOME, OBS, QTD, SETE, COD FROM ") + tabela + QStringLiteral(" ORDER BY ID");
+        s.open();
+        QStringList out;
+        while (s.fetch()) {
+            QStringList r;
+            for (int i = 0; i < 6; ++i)
+                r << texto(s.value(i));
+            out << r.join(QLatin1Char(' '));
+        }
+        return out;
+    };
+    const struct {
+        const char* nome;
+        const char* obs;
+        int qtd;  // 0: null
+    } linhas[] = {{"A", nullptr, 0}, {nullptr, "B", 0}, {"C", "D", 3}, {nullptr, nullptr, 0}, {"E", nullptr, 0}};
+    int id = 0;
+    for (const auto& l : linhas) {
+        q.append();
+        q.fieldByName(QStringLiteral("ID")).setAsInteger(++id);
+        q.fieldByName(QStringLiteral("COD")).setAsString(QStringLiteral("K"));
+        if (l.nome)
+            q.fieldByName(QStringLiteral("NOME")).setAsString(QString::fromLatin1(l.nome));
+        if (l.obs)
+            q.fieldByName(QStringLiteral("OBS")).setAsString(QString::fromLatin1(l.obs));
+        if (l.qtd)
+            q.fieldByName(QStringLiteral("QTD")).setAsInteger(l.qtd);
+        q.post();
+        EXPECT_EQ(q.rowsAffected(), 1);
+    }
+    EXPECT_EQ(lidas(QStringLiteral("ITEM")),
+              (QStringList{QStringLiteral("1 A - - - K"), QStringLiteral("2 - B - - K"), QStringLiteral("3 C D 3 - K"),
+                           QStringLiteral("4 - - - - K"), QStringLiteral("5 E - - - K")}));
+
+    // Another text whose columns come in another order: a row leaving null
+    // the column at the place the last row left null is written by it.
+    q.updateSql().insertSql.clear();
+    q.updateSql().insertSql << QStringLiteral("insert into ITEM (ID, OBS, NOME, QTD, SETE, COD)")
+                            << QStringLiteral("values (:ID, :OBS, :NOME, :QTD, :SETE, :COD)");
+    q.append();
+    q.fieldByName(QStringLiteral("ID")).setAsInteger(6);
+    q.fieldByName(QStringLiteral("OBS")).setAsString(QStringLiteral("G"));
+    q.fieldByName(QStringLiteral("COD")).setAsString(QStringLiteral("K"));
+    q.post();
+    EXPECT_EQ(lidas(QStringLiteral("ITEM")).value(5), QStringLiteral("6 - G - - K"));
+
+    // A required column left null is refused as before.
+    q.updateSql().insertSql.clear();
+    q.updateSql().insertSql << QStringLiteral("insert into ITEM (ID, NOME, OBS, QTD, SETE, COD)")
+                            << QStringLiteral("values (:ID, :NOME, :OBS, :QTD, :SETE, :COD)");
+    q.setRequired(QStringLiteral("COD"), false);
+    q.close();
+    q.open();
+    q.append();
+    q.fieldByName(QStringLiteral("ID")).setAsInteger(7);
+    EXPECT_THROW(q.post(), fb::Error);
+    q.cancel();
+    EXPECT_EQ(lidas(QStringLiteral("ITEM")).size(), 6);
+}
+
 TEST_F(QueryTest, RequiredFieldsMustBeFilledBeforePost)
 {
     Query q(conn.get(), tr.get());
