@@ -39,6 +39,7 @@ kolvar::pagamentos::ValoresFicha TFrmFicha::ValoresDaFicha()
     v.mostrados = kolvar::pagamentos::CalcularTotais(v.totais);
 
     v.pagamentos = m_pagamentos->compartilhadas();
+    v.saldoDoAgente = m_pagamentos->saldoDoAgente(v.textoAgente);
     const QList<QTreeWidgetItem*> selecionados = LtvPgto->selectedItems();
     v.selecionado = selecionados.isEmpty() ? -1 : LtvPgto->indexOfTopLevelItem(selecionados.first());
     return v;

@@ -72,6 +72,22 @@ void ListaPagamentos::conferirLinha(int i, const char* operacao) const
 void ListaPagamentos::somar(const Pagamento& p, int sinal)
 {
     (p.doCliente() ? m_recebidoCliente : m_recebidoLoja) += p.valor * sinal;
+    const Currency parte = pagamentos::SaldoDaLinha(p) * sinal;
+    for (auto& [agente, saldo] : m_saldos) {
+        if (agente == p.agente) {
+            saldo += parte;
+            return;
+        }
+    }
+    m_saldos.emplace_back(p.agente, parte);
+}
+
+Currency ListaPagamentos::saldoDoAgente(const QString& agente) const
+{
+    for (const auto& [a, saldo] : m_saldos)
+        if (a == agente)
+            return saldo;
+    return Currency();
 }
 
 void ListaPagamentos::reservar(size_t n)
@@ -86,6 +102,8 @@ void ListaPagamentos::reservar(size_t n)
     linhas.reserve(alvo(linhas.size(), linhas.capacity()));
     for (QStringList* l : {&m_codigos, &m_estornos, &m_lancamentos, &m_autorizados, &m_estornaveis})
         l->reserve(qsizetype(alvo(size_t(l->size()), size_t(l->capacity()))));
+    // Each new row may bring an agent not seen yet.
+    m_saldos.reserve(m_saldos.size() + n);
 }
 
 void ListaPagamentos::acrescentar(const Pagamento& p)
@@ -174,6 +192,7 @@ void ListaPagamentos::limpar()
         l->clear();
     m_recebidoLoja = Currency();
     m_recebidoCliente = Currency();
+    m_saldos.clear();
 }
 
 void ListaPagamentos::refazer(const std::vector<Pagamento>& linhas) noexcept
@@ -188,6 +207,7 @@ void ListaPagamentos::refazer(const std::vector<Pagamento>& linhas) noexcept
             l->clear();
         m_recebidoLoja = Currency();
         m_recebidoCliente = Currency();
+        m_saldos.clear();
         m_lista->clear();
     }
 }

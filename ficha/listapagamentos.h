@@ -75,6 +75,9 @@ public:
     // Signed sum of the amounts of the shop's and of the client's rows.
     Currency recebidoLoja() const { return m_recebidoLoja; }
     Currency recebidoCliente() const { return m_recebidoCliente; }
+    // pagamentos::SaldoDoLado(linhas(), agente), kept as rows come and go: a
+    // receipt reads it without going over every row.
+    Currency saldoDoAgente(const QString& agente) const;
 
     class FICHA_EXPORT Alteracao {
     public:
@@ -106,6 +109,8 @@ private:
     std::shared_ptr<std::vector<pagamentos::Pagamento>> m_linhas;
     QStringList m_codigos, m_estornos, m_lancamentos, m_autorizados, m_estornaveis;
     Currency m_recebidoLoja, m_recebidoCliente;
+    // By agent text, as the rows hold it (a few agents at most).
+    std::vector<std::pair<QString, Currency>> m_saldos;
 };
 
 }  // namespace kolvar::ficha

@@ -4,11 +4,9 @@
 
 namespace kolvar::pagamentos {
 
-namespace {
-
 // The amount a row's "Valor" shows, read back (digits and comma: no sign),
 // with the sign of its kind.
-Currency comSinalDoTipo(const Pagamento& p)
+Currency SaldoDaLinha(const Pagamento& p)
 {
     // Counted for every row on every receipt: an amount in whole cents (all
     // of them, as the rows store them) is shown as it is.
@@ -16,8 +14,6 @@ Currency comSinalDoTipo(const Pagamento& p)
     const Currency mostrado = valor.abs();
     return p.es.size() == 1 && p.es.front() == u'E' ? mostrado : -mostrado;
 }
-
-}  // namespace
 
 QString Pagamento::textoValor() const
 {
@@ -43,7 +39,7 @@ Currency SaldoDoLado(const std::vector<Pagamento>& linhas, const QString& agente
     Currency saldo;
     for (const Pagamento& p : linhas)
         if (p.agente == agente)
-            saldo += comSinalDoTipo(p);
+            saldo += SaldoDaLinha(p);
     return saldo;
 }
 
@@ -52,7 +48,7 @@ Currency SaldoSemALinha(const std::vector<Pagamento>& linhas, int excluida)
     Currency saldo;
     for (int i = 0; i < int(linhas.size()); ++i)
         if (i != excluida)
-            saldo += comSinalDoTipo(linhas[size_t(i)]);
+            saldo += SaldoDaLinha(linhas[size_t(i)]);
     return saldo;
 }
 

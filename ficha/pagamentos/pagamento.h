@@ -82,6 +82,8 @@ QString TextoValor(Currency valor);
 // books: over the rows of that agent ("CLIENTE" or "LOJA"), the amount shown
 // added for an "E" row and subtracted for any other.
 Currency SaldoDoLado(const std::vector<Pagamento>& linhas, const QString& agente);
+// One row's part in that count.
+Currency SaldoDaLinha(const Pagamento& p);
 
 // The same count over every row but one, both sides together: a reversal of
 // money received is refused while the other rows add up to less than 0.

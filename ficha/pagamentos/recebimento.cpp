@@ -39,7 +39,7 @@ ResultadoRecebimento Recebimento::Receber(const ValoresFicha& f, const EscolherF
 
     const Currency valor = RetornarMoeda(f.valor);
     const bool cliente = f.agente == kAgenteCliente;
-    const Currency saldo = SaldoDoLado(f.pagamentos, f.textoAgente);
+    const Currency saldo = f.saldoDoAgente ? *f.saldoDoAgente : SaldoDoLado(f.pagamentos, f.textoAgente);
     const Currency total = TotalDoLado(cliente ? f.totalCliente : f.totalLoja);
     const QString contaAgente = lancamentos::ContaAgente(agenteDe(f.agente), cliente ? f.CodProprietario : f.CodLoja);
 

@@ -75,6 +75,9 @@ struct ValoresFicha {
     // LtvPgto with its five lists, in list order, and the selected row (-1: none).
     LinhasPagamento pagamentos;
     int selecionado = -1;
+    // SaldoDoLado(pagamentos, textoAgente) when the screen's list keeps it
+    // (no value: worked out from the rows).
+    std::optional<Currency> saldoDoAgente;
 };
 
 }  // namespace kolvar::pagamentos

@@ -52,6 +52,14 @@ QStringList retrato(const ListaPagamentos& l, const QTreeWidget& arvore)
              .arg(l.PgtoEstornaveis().size())
              .arg(arvore.topLevelItemCount());
     r << QStringLiteral("loja %1 cliente %2").arg(l.recebidoLoja().raw()).arg(l.recebidoCliente().raw());
+    // The balance a receipt counts for each agent the rows name (and one they
+    // do not), kept by the list, against the count over every row.
+    for (const char* agente : {"LOJA", "CLIENTE", "loja", "DESPACHANTE"}) {
+        const QString a = QString::fromLatin1(agente);
+        const Currency guardado = l.saldoDoAgente(a), contado = pagamentos::SaldoDoLado(l.linhas(), a);
+        r << QStringLiteral("saldo %1 %2").arg(a).arg(guardado.raw());
+        EXPECT_EQ(guardado, contado) << agente;
+    }
     return r;
 }
 
@@ -83,6 +91,7 @@ TEST_F(ListaTest, UmaLinhaDeCadaVezEmListaGrande)
         m_lista.adicionar(linha(i % 2 ? "E" : "S", i % 2 ? "CLIENTE" : "LOJA", i % 2 ? 7 : -3, i));
     ASSERT_EQ(m_lista.quantidade(), 430);
     const QStringList r = retrato(m_lista, m_arvore);
+    EXPECT_EQ(m_lista.saldoDoAgente(QStringLiteral("LOJA")), Currency::fromReais(1000 - 195));
     EXPECT_EQ(r.at(430).toStdString(), "listas 430 430 430 430 430 itens 430");
     EXPECT_EQ(r.at(429).toStdString(),
               "16/12/2026|E|CLIENTE|KLV1A23 429|MARIA DO BALCAO|DIN|7,00|429|0|529|N|S|429|0|529|N|S|"
@@ -90,6 +99,24 @@ TEST_F(ListaTest, UmaLinhaDeCadaVezEmListaGrande)
     // Shop: 100 loaded rows of 10,00 and 65 of -3,00; client: 200 of 10,00 and 65 of 7,00.
     EXPECT_EQ(m_lista.recebidoLoja(), Currency::fromReais(1000 - 195));
     EXPECT_EQ(m_lista.recebidoCliente(), Currency::fromReais(2000 + 455));
+
+    // Rows of another agent text and amounts in fractions of a cent (as a
+    // legacy row may hold) count apart, rounded as shown; a removed row leaves
+    // its agent's balance.
+    Pagamento estranha = linha("E", "loja", 0, 430);
+    estranha.valor = Currency::fromRaw(123456);  // 12,3456: shown 12,35
+    m_lista.adicionar(estranha);
+    Pagamento saida = linha("S", "DESPACHANTE", -5, 431);
+    m_lista.adicionar(saida);
+    retrato(m_lista, m_arvore);
+    EXPECT_EQ(m_lista.saldoDoAgente(QStringLiteral("loja")), Currency::fromCents(1235));
+    EXPECT_EQ(m_lista.saldoDoAgente(QStringLiteral("DESPACHANTE")), Currency::fromReais(-5));
+    m_lista.remover(430);
+    m_lista.remover(0);
+    retrato(m_lista, m_arvore);
+    EXPECT_EQ(m_lista.saldoDoAgente(QStringLiteral("loja")), Currency());
+    m_lista.limpar();
+    EXPECT_EQ(m_lista.saldoDoAgente(QStringLiteral("CLIENTE")), Currency());
 }
 
 // An act that does not confirm leaves the list as it was, however many
